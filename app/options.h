@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hb {
+
+// What the command line asked for. Optional fields are absent when the option was not
+// given, so that the caller applies its own defaults (the clock for the seed, the XDG
+// directory for the data, 1/60 s for the headless frame step, the asset search).
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scriptPath;
+    std::optional<uint32_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    int width = 540;
+    int height = 960;
+    std::optional<double> dt;  // Fixed frame step in seconds, in (0, 1].
+    std::optional<std::filesystem::path> assetsDir;
+    bool stats = false;  // Print frame statistics at exit.
+    bool help = false;
+    bool version = false;
+
+    bool operator==(const Options&) const = default;
+};
+
+// Either the options or, when the command line is wrong, one line that says why and is
+// ready to print to standard error as it is.
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+
+    bool Ok() const { return options.has_value(); }
+};
+
+// The largest window side accepted by --size, in pixels. It matches the texture size
+// limit of common GPUs, past which the frame could not be rendered anyway.
+inline constexpr int kMaxScreenSide = 16384;
+
+// Reads argv[1..argc-1]. Both "--name value" and "--name=value" are accepted; when an
+// option is given twice the later one wins. Never throws.
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+// The text printed for --help: every option with its meaning.
+std::string UsageText();
+
+// The text printed for --version.
+std::string VersionText();
+
+}  // namespace hb

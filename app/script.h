@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hb {
+
+// One line of an automation script, checked and ready to run. Coordinates are screen
+// pixels with the origin at the bottom-left and y up; durations are seconds of game time.
+struct ScriptCommand {
+    enum class Kind {
+        Frames,      // numbers: {N}, a whole number of frames, N >= 0.
+        Wait,        // numbers: {S}, S >= 0.
+        UntilPhase,  // numbers: {N, S}, phase 0..8 and the timeout (default filled in).
+        Press,       // numbers: {X, Y}.
+        Move,        // numbers: {X, Y}.
+        Release,     // No arguments.
+        Tap,         // numbers: {X, Y}.
+        Drag,        // numbers: {X1, Y1, X2, Y2, S}, S >= 0.
+        Click,       // name: the UI element.
+        Key,         // name: the key, lower case ("a".."z", "space", "escape", "f1".."f12").
+        Type,        // name: the field; text: the rest of the line before any comment.
+        Ads,         // name: "reward", "close", "fail" or "none".
+        Net,         // name: "on" or "off".
+        Bot,         // name: "on" or "off".
+        Dump,        // name: the file, or empty for standard output.
+        Screenshot,  // name: the file.
+        Scene,       // name: the scene.
+        Quit,        // No arguments.
+    };
+
+    Kind kind = Kind::Quit;
+    int line = 0;  // One-based, for the error messages of the runner.
+    std::vector<double> numbers;
+    std::string name;
+    std::string text;
+};
+
+// How long "until phase N" waits when the script gives no timeout, in seconds.
+inline constexpr double kDefaultPhaseTimeout = 120.0;
+inline constexpr int kMaxMatchPhase = 8;
+
+// The command's word as written in scripts ("frames", "until", ...).
+std::string_view ScriptCommandName(ScriptCommand::Kind kind);
+
+// Either every command of the script, or the first fault as one line of the form
+// "file:line: what is wrong", ready to print to standard error as it is.
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+
+    bool Ok() const { return error.empty(); }
+};
+
+// Parses a whole script. The file name only labels the error messages.
+ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+
+// Reads and parses a script file; a file that cannot be read is an error naming it.
+ScriptParseResult LoadScript(const std::filesystem::path& path);
+
+}  // namespace hb

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/handle.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace hb {
+
+class SceneObject;
+class Transform;
+class Collider;
+
+// Execution order of per-frame steps: lower runs first, creation order within equal values.
+// Game managers that must step before the crowd pick values below zero.
+namespace ExecutionOrder {
+inline constexpr int GameManager = -400;
+inline constexpr int Player = -300;
+inline constexpr int FightManager = -200;
+inline constexpr int Fighter = -100;
+inline constexpr int Default = 0;
+}  // namespace ExecutionOrder
+
+// A behaviour attached to a scene object. The scene calls the virtual steps at fixed
+// moments of the frame (see Scene::Tick). Components are created only through
+// SceneObject::AddComponent, which also runs Awake and OnEnable when the object is active.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    // A disabled component gets no per-frame steps; its object is unaffected.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDestroy() {}
+    virtual int ExecutionOrder() const { return ExecutionOrder::Default; }
+
+    // Runs the routine at once up to its first wait, then resumes it from the scene's
+    // routine steps. On an inactive object it logs an error and does nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    // Calls fn after `seconds` of game time, as a routine of this component.
+    RoutineHandle Invoke(std::function<void()> fn, float seconds);
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class RoutineScheduler;
+
+    SceneObject* owner_ = nullptr;
+    uint64_t sequence_ = 0;  // creation order, breaks ties in the execution order
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    int routineCount_ = 0;         // live routines, so stopping none costs nothing
+};
+
+}  // namespace hb

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine_scheduler.h"
+#include "engine/scene_object.h"
+
+namespace hb {
+
+// The world of one loaded scene: it owns every scene object, runs the frame, and loads
+// scenes by name. Objects marked to survive loads (DontDestroyOnLoad) are kept across them.
+//
+// One frame (Tick) runs, in order: time advance and input snapshot, Start of components
+// added since the last frame, Update in execution order, the registered frame steps
+// (trigger contacts), timed routines, LateUpdate, end-of-frame routines, then the
+// destroys and scene load queued during the frame. Objects created during a pass act
+// from the next pass on.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene being played. Engine-level free functions (Instantiate, Destroy) use it.
+    static Scene& Current();
+    static bool HasCurrent();
+
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    // Removes at the end of the frame (or after `delay` seconds of game time).
+    void Destroy(Object& object, float delay = 0);
+    // Removes now: OnDisable and OnDestroy run and handles read empty before this returns.
+    void DestroyImmediate(Object& object);
+    void DontDestroyOnLoad(SceneObject& object);
+
+    void Tick(double unscaledStep);
+    bool Ticking() const { return ticking_; }
+
+    // Unloads every object that does not survive loads and builds the named scene. During
+    // a frame the load happens at its end; outside a frame it happens at once. Returns false
+    // (and logs) when no scene of that name is registered.
+    bool LoadScene(std::string_view name);
+    const std::string& name() const { return name_; }
+
+    // The first active object of that name, or nullptr.
+    SceneObject* Find(std::string_view objectName) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    // Root objects in the order they became roots.
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Frame steps run after Update; subsystems such as trigger contacts add theirs.
+    using FrameStep = void (*)(Scene&, void* context);
+    void AddFrameStep(FrameStep step, void* context);
+    void RemoveFrameStep(void* context);
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+
+    static bool RunsBefore(const Component* a, const Component* b);
+    void Register(Component& component);
+    void RunStarts();
+    void DestroyNow(Object& object);
+    void DestroyObjectTree(SceneObject& object);
+    void DestroyComponent(Component& component);
+    void Unlink(SceneObject& object);
+    void FlushDestroys();
+    void SweepGraveyard();
+    void ApplySceneLoad();
+    void OnRootChanged(SceneObject& object, bool isRoot);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> updateList_;  // started components, sorted by (order, creation)
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;
+    std::vector<ObjectId> pendingDestroy_;
+    std::vector<ObjectId> destroyBatch_;
+    struct Delayed {
+        ObjectId id;
+        double due;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    // Destroyed objects whose memory is kept until nothing can be running inside them.
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    struct Step {
+        FrameStep fn;
+        void* context;
+    };
+    std::vector<Step> frameSteps_;
+    RoutineScheduler routines_;
+    std::string name_;
+    std::string pendingLoad_;
+    uint64_t nextSequence_ = 1;
+    bool ticking_ = false;
+    bool updateListDirty_ = false;
+};
+
+// Engine-style free functions acting on the current scene.
+inline void Destroy(Object& object, float delay = 0) { Scene::Current().Destroy(object, delay); }
+inline void DestroyImmediate(Object& object) { Scene::Current().DestroyImmediate(object); }
+inline void DontDestroyOnLoad(SceneObject& object) { Scene::Current().DontDestroyOnLoad(object); }
+
+}  // namespace hb

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+
+#include "engine/log.h"
+#include "engine/scene_registry.h"
+#include "engine/templates.h"
+#include "engine_fixture.h"
+
+namespace hb::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SceneTest : public EngineTest {};
+
+TEST_F(SceneTest, FrameOrderFollowsExecutionOrderThenCreation) {
+    Make("late").AddComponent<Recorder>(j, "other");
+    Make("fighter").AddComponent<Recorder>(j, "fighter", ExecutionOrder::Fighter);
+    Make("gm").AddComponent<Recorder>(j, "gm", ExecutionOrder::GameManager);
+    Make("other2").AddComponent<Recorder>(j, "other2");
+    j.lines.clear();
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("other.Start", "fighter.Start", "gm.Start", "other2.Start",
+                                     "gm.Update", "fighter.Update", "other.Update", "other2.Update",
+                                     "gm.LateUpdate", "fighter.LateUpdate", "other.LateUpdate",
+                                     "other2.LateUpdate"));
+}
+
+TEST_F(SceneTest, AwakeAndEnableRunAtCreationAndObjectsCreatedDuringAPassActNextPass) {
+    struct Spawner : Component {
+        Journal* j;
+        bool spawned = false;
+        explicit Spawner(Journal& journal) : j(&journal) {}
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            gameObject().scene().CreateObject("child").AddComponent<Recorder>(*j, "new");
+            j->Add("spawned");
+        }
+    };
+    Make("s").AddComponent<Spawner>(j);
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("new.Awake", "new.OnEnable", "spawned"));
+    j.lines.clear();
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("new.Start", "new.Update", "new.LateUpdate"));
+}
+
+TEST_F(SceneTest, InactiveObjectsGetNoStepsAndStartWaitsForActivation) {
+    SceneObject& parent = Make("parent");
+    SceneObject& child = Make("child", &parent.transform());
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(j, "c");
+    Frames(2);
+    EXPECT_TRUE(j.lines.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.SetActive(true);
+    EXPECT_THAT(j.lines, ElementsAre("c.Awake", "c.OnEnable"));
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+    j.lines.clear();
+    parent.SetActive(false);
+    EXPECT_THAT(j.lines, ElementsAre("c.OnDisable"));
+}
+
+TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
+    SceneObject& a = Make("a");
+    Handle<SceneObject> ha(a);
+    Handle<Transform> ht(a.transform());
+    EXPECT_TRUE(ha);
+    scene->DestroyImmediate(a);
+    EXPECT_FALSE(ha);
+    EXPECT_TRUE(ha == nullptr);
+    EXPECT_FALSE(ht);
+    SceneObject& b = Make("b");  // likely reuses a's registry slot
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(Handle<SceneObject>(b).Get(), &b);
+}
+
+TEST_F(SceneTest, DeferredDestroyWaitsForFrameEndImmediateActsNow) {
+    struct Killer : Component {
+        Handle<SceneObject> victim;
+        bool immediate = false;
+        Journal* j = nullptr;
+        void Update() override {
+            if (!victim) return;
+            if (immediate) {
+                gameObject().scene().DestroyImmediate(*victim);
+            } else {
+                gameObject().scene().Destroy(*victim);
+            }
+            j->Add(victim ? "victim still there" : "victim gone");
+        }
+    };
+    for (bool immediate : {false, true}) {
+        j.lines.clear();
+        SceneObject& victim = Make("victim");
+        victim.AddComponent<Recorder>(j, "v", ExecutionOrder::Fighter);
+        SceneObject& killerObj = Make("killer");
+        auto& killer = killerObj.AddComponent<Killer>();
+        killer.victim = victim;
+        killer.immediate = immediate;
+        killer.j = &j;
+        Frames(1);
+        std::string expected = immediate ? "victim gone" : "victim still there";
+        EXPECT_THAT(j.lines, ::testing::Contains(expected)) << immediate;
+        EXPECT_THAT(j.lines, ::testing::Contains("v.OnDestroy"));
+        // A deferred destroy still lets the victim finish the frame it was in.
+        EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "v.LateUpdate"), immediate ? 0 : 1);
+        EXPECT_FALSE(killer.victim);
+        scene->DestroyImmediate(killerObj);
+    }
+}
+
+TEST_F(SceneTest, DelayedDestroyHappensOnItsFrame) {
+    SceneObject& a = Make("a");
+    Handle<SceneObject> h(a);
+    scene->Destroy(a, 0.5f);
+    Frames(29);
+    EXPECT_TRUE(h);
+    Frames(1);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(SceneTest, DestroyingAParentDestroysChildrenFirst) {
+    SceneObject& p = Make("p");
+    p.AddComponent<Recorder>(j, "p");
+    SceneObject& c = Make("c", &p.transform());
+    c.AddComponent<Recorder>(j, "c");
+    Handle<SceneObject> hc(c);
+    j.lines.clear();
+    scene->DestroyImmediate(p);
+    EXPECT_FALSE(hc);
+    EXPECT_THAT(j.lines, ElementsAre("c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"));
+    EXPECT_EQ(scene->ObjectCount(), 0);
+}
+
+TEST_F(SceneTest, SceneLoadKeepsOnlySurvivingObjects) {
+    SceneRegistry::Register("Two", [](Scene& s) { s.CreateObject("made by Two"); });
+    SceneObject& keeper = Make("keeper");
+    SceneObject& keeperChild = Make("keeperChild", &keeper.transform());
+    scene->DontDestroyOnLoad(keeperChild);  // marks its root
+    Handle<SceneObject> hk(keeper), hkc(keeperChild), hg(Make("gone"));
+    EXPECT_TRUE(scene->LoadScene("Two"));
+    EXPECT_TRUE(hk);
+    EXPECT_TRUE(hkc);
+    EXPECT_FALSE(hg);
+    EXPECT_NE(scene->Find("made by Two"), nullptr);
+    EXPECT_EQ(scene->name(), "Two");
+    LogCapture log;
+    EXPECT_FALSE(scene->LoadScene("Nowhere"));
+    EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(SceneTest, SceneLoadDuringAFrameHappensAtItsEnd) {
+    SceneRegistry::Register("Next", [](Scene& s) { s.CreateObject("fresh"); });
+    struct Loader : Component {
+        bool sawOldAfterRequest = false;
+        void Update() override {
+            gameObject().scene().LoadScene("Next");
+            sawOldAfterRequest = gameObject().scene().Find("old") != nullptr;
+        }
+    };
+    Make("old");
+    auto& loader = Make("loader").AddComponent<Loader>();
+    EXPECT_FALSE(loader.sawOldAfterRequest);
+    Frames(1);
+    EXPECT_EQ(scene->Find("old"), nullptr);
+    EXPECT_NE(scene->Find("fresh"), nullptr);
+}
+
+TEST_F(SceneTest, TemplatesBuildFreshObjectsUnderAParent) {
+    TemplateLibrary::Register({"crate", [](Transform* parent) -> SceneObject& {
+                                   SceneObject& o = Scene::Current().CreateObject("crate", parent);
+                                   o.tag = "Box";
+                                   return o;
+                               }});
+    SceneObject& holder = Make("holder");
+    SceneObject& a = Instantiate("crate", &holder.transform());
+    SceneObject& b = Instantiate(*TemplateLibrary::Find("crate"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0),
+                                 &holder.transform());
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(holder.transform().childCount(), 2);
+    EXPECT_TRUE(b.CompareTag("Box"));
+    EXPECT_FLOAT_EQ(b.transform().position().y, 2.0f);
+}
+
+TEST_F(SceneTest, FindAndGetComponentSkipInactiveUnlessAsked) {
+    SceneObject& root = Make("root");
+    SceneObject& hidden = Make("hidden", &root.transform());
+    hidden.AddComponent<Recorder>(j, "h");
+    hidden.SetActive(false);
+    EXPECT_EQ(scene->Find("hidden"), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(root.GetComponentInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(scene->FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(scene->FindObjectOfType<Recorder>(true), nullptr);
+}
+
+}  // namespace
+}  // namespace hb::test
