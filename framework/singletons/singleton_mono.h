@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/scene.h"
+
+namespace hb {
+
+// A scene manager of which one exists, reached as T::Instance(). The slot is one per T,
+// so a subclass of a subclass of SingletonMono<Base> registers as Base. The slot reads
+// empty once the registered object is destroyed, so a reloaded scene's copy registers anew.
+template <class T>
+class SingletonMono : public Component {
+public:
+    static T* Instance() { return instance_.Get(); }
+    static void SetInstance(T* instance) { instance_ = instance; }
+
+protected:
+    // The creation step. A duplicate destroys its whole object at the end of the frame and
+    // leaves the registered one in place; a subclass's own creation work after calling
+    // this still runs, even on the duplicate.
+    void Awake() override {
+        if (instance_) {
+            gameObject().scene().Destroy(gameObject());
+            return;
+        }
+        instance_ = static_cast<T*>(this);
+    }
+
+private:
+    static inline Handle<T> instance_;
+};
+
+}  // namespace hb
