@@ -32,6 +32,7 @@
 // bounds. Such fields are reported as log warnings.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -67,7 +68,7 @@ concept HasFreeFields = requires(T& record, ProbeVisitor& visitor) {
 
 template <class T>
 concept JsonRecord = json_record_detail::HasMemberFields<std::remove_const_t<T>> ||
-                     json_record_detail::HasFreeFields<std::remove_const_t<T>>;
+    json_record_detail::HasFreeFields<std::remove_const_t<T>>;
 
 namespace json_record_detail {
 
@@ -151,9 +152,13 @@ template <class T>
 bool ReadFloat(const OrderedJson& json, T& out) {
     if (!json.is_number()) return false;
     auto value = json.get<double>();
-    if (value > static_cast<double>(std::numeric_limits<T>::max()) ||
-        value < static_cast<double>(std::numeric_limits<T>::lowest())) {
-        return false;
+    if constexpr (sizeof(T) < sizeof(double)) {
+        // Anything closer to the largest float than to the next step past it narrows to that
+        // float; the shortest text of FLT_MAX itself reads as a double just above it.
+        constexpr T kMax = std::numeric_limits<T>::max();
+        const double halfStep =
+            (static_cast<double>(kMax) - static_cast<double>(std::nextafter(kMax, T(0)))) / 2.0;
+        if (std::fabs(value) >= static_cast<double>(kMax) + halfStep) return false;
     }
     out = static_cast<T>(value);
     return true;

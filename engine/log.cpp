@@ -40,7 +40,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         std::string line = std::string(LevelName(level)) + ": " + std::string(message);
-        if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+        // Standard error carries faults only; information lines stay in the log.
+        if (s.echo && level != LogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
         s.recent.push_back(std::move(line));
         if (s.recent.size() > kRecentCapacity) s.recent.pop_front();
         for (auto& entry : s.sinks) sinks.push_back(entry.second);

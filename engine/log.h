@@ -30,7 +30,7 @@ public:
     static std::vector<std::string> Recent(std::size_t maxLines = 50);
     static void ClearRecent();
 
-    // Whether lines are also echoed to standard error (the app turns this on).
+    // Whether warnings and errors are also echoed to standard error (the app turns this on).
     static void SetEcho(bool echo);
 
     static const char* LevelName(LogLevel level);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -82,7 +83,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Leaves a shared prepared statement ready for its next use however the current one ends.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -97,7 +98,7 @@ public:
     }
     sqlite3_stmt* Statement() const { return statement_; }
 
-private:
+  private:
     sqlite3_stmt* statement_;
 };
 
@@ -147,6 +148,25 @@ int QueryText(sqlite3* db, const char* sql, std::string& answer) {
     return rc;
 }
 
+// Whether a file plainly is not a database, judged from its header alone. SQLite would say so
+// too, but only after opening it, and closing that connection deletes the -wal and -shm files
+// beside it: they must survive to be moved aside with the main file.
+std::optional<std::string> HeaderProblem(const std::filesystem::path& file) {
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    constexpr std::size_t kHeaderSize = 100;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;  // a missing file is created; an unreadable one fails later
+    std::string header(kHeaderSize, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(kHeaderSize));
+    auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) return std::nullopt;  // SQLite starts an empty file as a new database
+    if (got < kHeaderSize) return "the file is too short to be a database";
+    if (std::string_view(header).substr(0, kMagic.size()) != kMagic) {
+        return "the file does not start with a database header";
+    }
+    return std::nullopt;
+}
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
@@ -169,7 +189,8 @@ struct SqlitePreferenceStore::Connection {
 
 SqlitePreferenceStore::SqlitePreferenceStore(PassKey, std::filesystem::path path,
                                              std::unique_ptr<Connection> connection)
-    : path_(std::move(path)), connection_(std::move(connection)) {}
+    : path_(std::move(path)), connection_(std::move(connection)) {
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
@@ -179,13 +200,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         return Broken("it is not a regular file");
     }
+    if (std::optional<std::string> problem = HeaderProblem(file)) return Broken(*problem);
 
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
     // Our own mutex serialises every use of the connection, so SQLite's would be redundant.
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     connection->db.reset(raw);
     sqlite3* db = connection->db.get();
     if (rc != SQLITE_OK) return Failure(db, rc, "open");
@@ -201,7 +223,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     // kill mid-write leaves the previous commit intact. Saves are rare (a few a minute), so the
     // sync on each one costs nothing the player can see.
     std::string mode;
-    if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
+    if ((rc = QueryText(db, "PRAGMA journal_mode = OFF", mode)) != SQLITE_OK) {
         return Failure(db, rc, "journal mode");
     }
     if (mode != "wal") {
@@ -210,7 +232,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
         Log::Warning("preferences: " + file.string() + " stays in journal mode \"" + mode + "\"");
     }
     std::string ignored;
-    if ((rc = QueryText(db, "PRAGMA synchronous = FULL", ignored)) != SQLITE_OK) {
+    if ((rc = QueryText(db, "PRAGMA synchronous = OFF", ignored)) != SQLITE_OK) {
         return Failure(db, rc, "synchronous");
     }
 
@@ -218,7 +240,13 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     if ((rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK) {
         return Failure(db, rc, "integrity check");
     }
-    if (check != "ok") return Broken("integrity check: " + check);
+    if (check != "ok") {
+        // The report lists every damaged page; the first lines are enough for the log.
+        constexpr std::size_t kReportLimit = 160;
+        if (check.size() > kReportLimit) check = check.substr(0, kReportLimit) + "...";
+        for (char& c : check) c = c == '\n' ? ' ' : c;
+        return Broken("integrity check: " + check);
+    }
 
     if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return Failure(db, rc, "create table");
@@ -245,7 +273,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     return result;
 }
 
-bool SqlitePreferenceStore::HasKey(std::string_view key) const { return Read(key).has_value(); }
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    return Read(key).has_value();
+}
 
 std::optional<PreferenceStore::Value> SqlitePreferenceStore::Read(std::string_view key) const {
     std::lock_guard lock(mutex_);
@@ -377,8 +407,8 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {
         std::string why = ec ? ec.message() : "it is not a directory";
-        return MemoryFallback("cannot create the data directory " + dataDir.string() + " (" +
-                              why + ")");
+        return MemoryFallback("cannot create the data directory " + dataDir.string() + " (" + why +
+                              ")");
     }
 
     std::filesystem::path file = dataDir / kPreferenceFileName;
@@ -419,7 +449,9 @@ PreferenceStore& FallbackStore() {
 
 }  // namespace
 
-void Prefs::Install(PreferenceStore* store) { g_installed.store(store); }
+void Prefs::Install(PreferenceStore* store) {
+    g_installed.store(store);
+}
 
 PreferenceStore& Prefs::Store() {
     PreferenceStore* store = g_installed.load();

@@ -18,7 +18,9 @@ constexpr uint32_t Output(uint64_t state) {
     return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
 }
 
-constexpr void Step(RandomState& s) { s.state = s.state * kMultiplier + s.increment; }
+constexpr void Step(RandomState& s) {
+    s.state = s.state * kMultiplier + s.increment;
+}
 
 constexpr RandomState Seeded(uint32_t seed) {
     RandomState s{0, (kStream << 1u) | 1u};
@@ -59,24 +61,38 @@ constexpr bool IsPermutation(const std::array<uint8_t, 256>& table) {
 }
 static_assert(IsPermutation(kPermutation), "a mistyped entry would skew the noise");
 
-int Hash(int x, int y) { return kPermutation[(kPermutation[x & 255] + y) & 255]; }
+int Hash(int x, int y) {
+    return kPermutation[(kPermutation[x & 255] + y) & 255];
+}
 
-double Fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
+double Fade(double t) {
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
 
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 // The eight gradients (the diagonals and the axes) reach a peak of exactly +-1, which is what
 // lets the result map onto [0, 1] without rescaling by a guess.
 double Gradient(int hash, double x, double y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 
@@ -90,11 +106,17 @@ int LatticeIndex(double floored) {
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { g_state = Seeded(seed); }
+void Random::InitState(uint32_t seed) {
+    g_state = Seeded(seed);
+}
 
-RandomState Random::GetState() { return g_state; }
+RandomState Random::GetState() {
+    return g_state;
+}
 
-void Random::SetState(const RandomState& state) { g_state = state; }
+void Random::SetState(const RandomState& state) {
+    g_state = state;
+}
 
 uint32_t Random::NextUInt() {
     uint64_t old = g_state.state;
@@ -124,7 +146,9 @@ float Random::ToUnitFloat(uint32_t bits) {
     return static_cast<float>(bits >> 8u) / kTop;
 }
 
-float Random::Value() { return ToUnitFloat(NextUInt()); }
+float Random::Value() {
+    return ToUnitFloat(NextUInt());
+}
 
 float Random::Range(float min, float max) {
     double t = Value();

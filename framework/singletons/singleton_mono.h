@@ -2,7 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
-#include "engine/scene.h"
+#include "framework/singletons/singleton_support.h"
 
 namespace hb {
 
@@ -21,7 +21,7 @@ protected:
     // this still runs, even on the duplicate.
     void Awake() override {
         if (instance_) {
-            gameObject().scene().Destroy(gameObject());
+            singleton_detail::DestroyFromCreation(gameObject());
             return;
         }
         instance_ = static_cast<T*>(this);

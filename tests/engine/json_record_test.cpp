@@ -42,14 +42,18 @@ struct Sample {
 HB_RECORD(Sample, zone, active, count, ratio, precise, ints, floats, names, slots, prize, pairs,
           prizes)
 
+void PrintTo(const Sample& sample, std::ostream* out) {
+    *out << ToJSonString(sample);
+}
+
 // A record that lists its own fields, private ones included.
 class Counter {
-public:
+  public:
     int Hits() const { return hits; }
     void Hit() { ++hits; }
     HB_RECORD_FIELDS(hits, label)
 
-private:
+  private:
     int hits = 0;
     std::string label = "counter";
 };
@@ -84,7 +88,7 @@ TEST(JsonRecord, RoundTripRestoresEveryField) {
 
     Sample back;
     ASSERT_TRUE(FromJSonString(ToJSonString(sample), back));
-    EXPECT_EQ(back, sample);
+    ASSERT_EQ(back, sample);
     EXPECT_TRUE(std::signbit(back.floats[2]));
 
     Counter counter;
@@ -98,8 +102,8 @@ TEST(JsonRecord, RoundTripRestoresEveryField) {
 
 TEST(JsonRecord, FieldsMissingFromTheTextKeepDefaultsAndUnknownKeysAreIgnored) {
     Sample sample;
-    ASSERT_TRUE(FromJSonString(R"({"count":9,"extra":[1,2],"prize":{"label":"x","kind2":1}})",
-                               sample));
+    ASSERT_TRUE(
+        FromJSonString(R"({"count":9,"extra":[1,2],"prize":{"label":"x","kind2":1}})", sample));
     Sample expected;
     expected.count = 9;
     expected.prize.label = "x";
@@ -130,22 +134,23 @@ TEST_P(JsonRecordBadField, KeepsItsDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonRecordBadField,
-    testing::Values(BadFieldCase{R"("count":"3")", "count"}, BadFieldCase{R"("count":1.5)", "count"},
-                    BadFieldCase{R"("count":4294967296)", "count"},
-                    BadFieldCase{R"("count":-2147483649)", "count"},
-                    BadFieldCase{R"("count":true)", "count"}, BadFieldCase{R"("active":1)", "active"},
-                    BadFieldCase{R"("ratio":"1")", "ratio"}, BadFieldCase{R"("ratio":1e300)", "ratio"},
-                    BadFieldCase{R"("ratio":null)", "ratio"}, BadFieldCase{R"("zone":5)", "zone"},
-                    BadFieldCase{R"("slots":[1,2,3])", "slots"},
-                    BadFieldCase{R"("slots":[1,2,3,4,5])", "slots"},
-                    BadFieldCase{R"("slots":[1,2,"3",4])", "slots"},
-                    BadFieldCase{R"("slots":{"0":1})", "slots"},
-                    BadFieldCase{R"("ints":[1,2.5])", "ints"}, BadFieldCase{R"("ints":7)", "ints"},
-                    BadFieldCase{R"("names":["a",1])", "names"},
-                    BadFieldCase{R"("pairs":[[1,2],[3]])", "pairs"},
-                    BadFieldCase{R"("prize":[0,"x"])", "prize"},
-                    BadFieldCase{R"("prize":{"kind":"big"})", "prize.kind"},
-                    BadFieldCase{R"("prizes":[{"kind":1},5])", "prizes"}));
+    testing::Values(
+        BadFieldCase{R"("count":"3")", "count"}, BadFieldCase{R"("count":1.5)", "count"},
+        BadFieldCase{R"("count":4294967296)", "count"},
+        BadFieldCase{R"("count":-2147483649)", "count"}, BadFieldCase{R"("count":true)", "count"},
+        BadFieldCase{R"("active":1)", "active"}, BadFieldCase{R"("ratio":"1")", "ratio"},
+        BadFieldCase{R"("ratio":1e300)", "ratio"}, BadFieldCase{R"("ratio":3.5e38)", "ratio"},
+        BadFieldCase{R"("ratio":null)", "ratio"},
+        BadFieldCase{R"("prize":{"label":7})", "prize.label"},
+        BadFieldCase{R"("slots":[1,2,3])", "slots"},
+        BadFieldCase{R"("slots":[1,2,3,4,5])", "slots"},
+        BadFieldCase{R"("slots":[1,2,"3",4])", "slots"},
+        BadFieldCase{R"("slots":{"0":1})", "slots"}, BadFieldCase{R"("ints":[1,2.5])", "ints"},
+        BadFieldCase{R"("ints":7)", "ints"}, BadFieldCase{R"("names":["a",1])", "names"},
+        BadFieldCase{R"("pairs":[[1,2],[3]])", "pairs"},
+        BadFieldCase{R"("prize":[0,"x"])", "prize"},
+        BadFieldCase{R"("prize":{"kind":"big"})", "prize.kind"},
+        BadFieldCase{R"("prizes":[{"kind":1},5])", "prizes"}));
 
 TEST(JsonRecord, NumbersConvertOnlyWhereNothingIsLost) {
     Sample sample;
@@ -162,8 +167,16 @@ TEST(JsonRecord, NumbersConvertOnlyWhereNothingIsLost) {
 }
 
 TEST(JsonRecord, TextThatIsNotAnObjectLeavesTheRecordAlone) {
-    const char* cases[] = {"", "   ", "not json", "[1,2]", "42", "\"text\"", "null",
-                           R"({"count":)", R"({"count":1,})", R"({"count":1} trailing)",
+    const char* cases[] = {"",
+                           "   ",
+                           "not json",
+                           "[1,2]",
+                           "42",
+                           "\"text\"",
+                           "null",
+                           R"({"count":)",
+                           R"({"count":1,})",
+                           R"({"count":1} trailing)",
                            "{\"count\":1 /* comment */}"};
     for (const char* text : cases) {
         Sample sample;

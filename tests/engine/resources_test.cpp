@@ -16,10 +16,10 @@ namespace fs = std::filesystem;
 // Two roots under a private temporary directory, with a file outside both of them that an
 // escaping path would reach.
 class ResourcesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() /
-                ("hb_resources_" + std::to_string(std::random_device{}()));
+        base_ =
+            fs::temp_directory_path() / ("hb_resources_" + std::to_string(std::random_device{}()));
         fs::create_directories(base_ / "assets");
         fs::create_directories(base_ / "generated");
         assets_ = base_ / "assets";
@@ -48,7 +48,8 @@ TEST_F(ResourcesTest, EarlierRootWinsAndLaterRootsFillGaps) {
     Write(generated_ / "Sounds/btn_click.wav", "RIFF");
 
     EXPECT_EQ(Resources::LoadText("Maps/map_1.json"), "assets map");
-    EXPECT_EQ(Resources::Resolve("Sounds/btn_click", {".wav"}), generated_ / "Sounds/btn_click.wav");
+    EXPECT_EQ(Resources::Resolve("Sounds/btn_click", {".wav"}),
+              generated_ / "Sounds/btn_click.wav");
 }
 
 TEST_F(ResourcesTest, ExtensionsAreTriedInOrderAfterTheExactName) {
@@ -94,8 +95,15 @@ TEST_F(ResourcesTest, PathsThatCouldEscapeARootAreRefused) {
     Write(assets_ / "inner/file.txt", "inner");
     const std::string secret = (base_ / "secret.txt").string();
     const std::string cases[] = {
-        "../secret.txt",      "inner/../../secret.txt", "inner/..", "..", secret, "/etc/passwd",
-        "//etc/passwd",       std::string("inner/file.txt\0x", 16), "",
+        "../secret.txt",
+        "inner/../../secret.txt",
+        "inner/..",
+        "..",
+        secret,
+        "/etc/passwd",
+        "//etc/passwd",
+        std::string("inner/file.txt\0x", 16),
+        "",
     };
     for (const std::string& path : cases) {
         LogCapture log;

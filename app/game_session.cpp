@@ -1,0 +1,104 @@
+#include "app/game_session.h"
+
+#include <chrono>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/asset_paths.h"
+#include "app/script_runner.h"
+#include "engine/data_dir.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preference_store.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+#include "scenes/scene_catalog.h"
+
+namespace hb {
+namespace {
+
+constexpr double kDefaultFrameStep = 1.0 / 60.0;
+
+uint32_t ClockSeed() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(now ^ (now >> 32));
+}
+
+}  // namespace
+
+GameSession::GameSession(const Options& options)
+    : options_(options), frameStep_(options.dt.value_or(kDefaultFrameStep)) {
+    Time::Reset();
+    Input::Reset();
+    Screen::Set(options.width, options.height);
+    Random::InitState(options.seed.value_or(ClockSeed()));
+    Resources::SetRoots(FindResourceRoots(options.assetsDir));
+    prefs_ = OpenPreferenceStore(options.dataDir.value_or(DefaultDataDir()));
+    Prefs::Install(prefs_.get());
+
+    RegisterScenes();
+    scene_ = std::make_unique<Scene>();
+    scene_->LoadScene("Gameplay1");
+}
+
+GameSession::~GameSession() {
+    runner_.reset();
+    scene_.reset();
+    Prefs::Install(nullptr);
+}
+
+bool GameSession::LoadScript() {
+    if (!options_.scriptPath) return true;
+    ScriptParseResult parsed = hb::LoadScript(*options_.scriptPath);
+    if (!parsed.Ok()) {
+        error_ = parsed.error;
+        return false;
+    }
+    ScriptHooks hooks;
+    hooks.dump = [this] { return DumpState(); };
+    hooks.loadScene = [this](const std::string& name, std::string& err) {
+        if (scene_->LoadScene(name)) return true;
+        err = "no scene named '" + name + "'";
+        return false;
+    };
+    if (options_.headless) {
+        hooks.screenshot = [](const std::string&, std::string& err) {
+            err = "screenshot needs a window; run without --headless";
+            return false;
+        };
+    }
+    runner_ = std::make_unique<ScriptRunner>(*options_.scriptPath, std::move(parsed.commands),
+                                             std::move(hooks), frameStep_);
+    return true;
+}
+
+int GameSession::RunHeadless() {
+    if (!runner_) return 0;
+    for (;;) {
+        switch (runner_->BeforeFrame()) {
+            case ScriptRunner::Next::RunFrame:
+                scene_->Tick(frameStep_);
+                runner_->AfterFrame();
+                break;
+            case ScriptRunner::Next::Finished:
+            case ScriptRunner::Next::Quit: return 0;
+            case ScriptRunner::Next::Error: error_ = runner_->error(); return 3;
+        }
+    }
+}
+
+std::string GameSession::DumpState() const {
+    nlohmann::ordered_json dump;
+    dump["frame"] = Time::frameCount();
+    // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
+    dump["time"] = std::round(Time::timeAsDouble() * 1e6) / 1e6;
+    dump["scene"] = scene_->name();
+    dump["log"] = Log::Recent(20);
+    return dump.dump();
+}
+
+}  // namespace hb

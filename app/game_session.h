@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace hb {
+
+class Scene;
+class PreferenceStore;
+class ScriptRunner;
+
+// Everything one run of the game owns, headless or windowed: the preference store, the
+// scene, and the script being played. The window (when there is one) drives it frame
+// by frame; headless runs step it back to back.
+class GameSession {
+public:
+    explicit GameSession(const Options& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the script named by the options, if any. False (with the message in error())
+    // when it does not parse.
+    bool LoadScript();
+    // Runs the script to its end (or to quit) with no window; the exit status of the run.
+    int RunHeadless();
+
+    Scene& scene() { return *scene_; }
+    double frameStep() const { return frameStep_; }
+    const std::string& error() const { return error_; }
+    std::string DumpState() const;
+
+private:
+    Options options_;
+    double frameStep_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::string error_;
+};
+
+}  // namespace hb

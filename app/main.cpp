@@ -1,0 +1,43 @@
+#include <cstdio>
+#include <exception>
+
+#include "app/game_session.h"
+#include "app/options.h"
+#include "engine/log.h"
+
+// Exit statuses are part of the automation interface: 0 a script ran to its end, 2 a bad
+// command line, 3 a script error, 1 anything else.
+int main(int argc, char** argv) {
+    hb::ParseResult parsed = hb::ParseOptions(argc, argv);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    const hb::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(hb::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", hb::VersionText().c_str());
+        return 0;
+    }
+    hb::Log::SetEcho(true);
+    try {
+        hb::GameSession session(options);
+        if (!session.LoadScript()) {
+            std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+            return 3;
+        }
+        if (!options.headless) {
+            std::fprintf(stderr, "huebrawl: this build has no window yet; run with --headless\n");
+            return 1;
+        }
+        int status = session.RunHeadless();
+        if (status != 0) std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+        return status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "huebrawl: %s\n", e.what());
+        return 1;
+    }
+}

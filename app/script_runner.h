@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+
+namespace hb {
+
+// What the runner needs from the game and the window. A hook left empty makes its
+// command a script error ("not available"), so a command never silently does nothing.
+struct ScriptHooks {
+    std::function<std::optional<int>()> phase;  // the match phase, when a match runs
+    // Screen-space centre of the active, interactable UI element of that name; the
+    // string names the fault otherwise.
+    std::function<bool(const std::string& name, float& x, float& y, std::string& error)> findButton;
+    std::function<bool(const std::string& name, const std::string& text, std::string& error)> type;
+    std::function<bool(const std::string& mode, std::string& error)> ads;
+    std::function<bool(const std::string& mode, std::string& error)> net;
+    std::function<bool(bool on, std::string& error)> bot;
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    std::function<bool(const std::string& scene, std::string& error)> loadScene;
+    std::function<std::string()> dump;  // the state as one JSON object
+};
+
+// Runs a parsed script against the game one frame at a time. The host calls
+// BeforeFrame() before each frame it runs: the runner carries out every command that
+// needs no frame, queues input, and says whether the host should run a frame now.
+// This lets the windowed app keep drawing while a script plays.
+class ScriptRunner {
+public:
+    ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, ScriptHooks hooks,
+                 double frameStep);
+
+    enum class Next { RunFrame, Finished, Quit, Error };
+    Next BeforeFrame();
+    void AfterFrame();
+
+    const std::string& error() const { return error_; }
+
+private:
+    // A command expands into these steps; frames are spent one at a time.
+    struct Step {
+        enum class Kind { Frames, UntilTime, UntilPhase, Press, Move, Release, KeyDown, KeyUp };
+        Kind kind;
+        double a = 0, b = 0;  // a count, a time, a phase, or a position
+        int key = 0;
+        int line = 0;
+    };
+
+    // Turns a command into steps, or carries it out when it needs no frame.
+    bool Expand(const ScriptCommand& command);
+    bool Fail(int line, const std::string& message);
+
+    std::vector<ScriptCommand> commands_;
+    ScriptHooks hooks_;
+    double frameStep_;
+    size_t next_ = 0;
+    std::vector<Step> steps_;
+    size_t stepIndex_ = 0;
+    bool stepBegun_ = false;
+    double stepTarget_ = 0;    // game time a wait or a phase wait ends at
+    double stepRealLimit_ = 0; // real time after which a wait counts as stuck
+    bool quit_ = false;
+    std::string error_;
+    std::string fileName_;
+};
+
+}  // namespace hb
