@@ -65,7 +65,9 @@ bool GameSession::LoadScript() {
         err = "no scene named '" + name + "'";
         return false;
     };
-    if (options_.headless) {
+    if (screenshot_) {
+        hooks.screenshot = screenshot_;
+    } else {
         hooks.screenshot = [](const std::string&, std::string& err) {
             err = "screenshot needs a window; run without --headless";
             return false;
@@ -76,17 +78,36 @@ bool GameSession::LoadScript() {
     return true;
 }
 
+void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook) {
+    screenshot_ = std::move(hook);
+}
+
+GameSession::Outcome GameSession::RunFrame() {
+    if (runner_ && !scriptDone_) {
+        switch (runner_->BeforeFrame()) {
+            case ScriptRunner::Next::RunFrame: break;
+            case ScriptRunner::Next::Finished:
+                scriptDone_ = true;
+                return Outcome::ScriptFinished;  // no frame ran
+            case ScriptRunner::Next::Quit: return Outcome::Quit;
+            case ScriptRunner::Next::Error: error_ = runner_->error(); return Outcome::Error;
+        }
+    }
+    auto begin = FrameStats::Clock::now();
+    scene_->Tick(frameStep_);
+    stats_.AddUpdate(FrameStats::Clock::now() - begin);
+    if (runner_ && !scriptDone_) runner_->AfterFrame();
+    return Outcome::Ran;
+}
+
 int GameSession::RunHeadless() {
     if (!runner_) return 0;
     for (;;) {
-        switch (runner_->BeforeFrame()) {
-            case ScriptRunner::Next::RunFrame:
-                scene_->Tick(frameStep_);
-                runner_->AfterFrame();
-                break;
-            case ScriptRunner::Next::Finished:
-            case ScriptRunner::Next::Quit: return 0;
-            case ScriptRunner::Next::Error: error_ = runner_->error(); return 3;
+        switch (RunFrame()) {
+            case Outcome::Ran: break;
+            case Outcome::ScriptFinished:
+            case Outcome::Quit: return 0;
+            case Outcome::Error: return 3;
         }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/frame_stats.h"
 #include "app/options.h"
 
 namespace hb {
@@ -22,10 +24,18 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // Loads the script named by the options, if any. False (with the message in error())
-    // when it does not parse.
+    // when it does not parse. The window sets its own hooks (screenshots) before this.
     bool LoadScript();
+    void SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook);
+
+    // One fixed frame, with the script (while it lasts) acting before it. ScriptFinished
+    // means the script has just ended and no frame ran; later calls run frames without it.
+    enum class Outcome { Ran, ScriptFinished, Quit, Error };
+    Outcome RunFrame();
     // Runs the script to its end (or to quit) with no window; the exit status of the run.
     int RunHeadless();
+
+    FrameStats& stats() { return stats_; }
 
     Scene& scene() { return *scene_; }
     double frameStep() const { return frameStep_; }
@@ -38,6 +48,9 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ScriptRunner> runner_;
+    std::function<bool(const std::string&, std::string&)> screenshot_;
+    bool scriptDone_ = false;
+    FrameStats stats_;
     std::string error_;
 };
 

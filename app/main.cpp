@@ -4,6 +4,7 @@
 #include "app/game_session.h"
 #include "app/options.h"
 #include "engine/log.h"
+#include "engine/time.h"
 
 // Exit statuses are part of the automation interface: 0 a script ran to its end, 2 a bad
 // command line, 3 a script error, 1 anything else.
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         }
         int status = session.RunHeadless();
         if (status != 0) std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+        if (options.stats) std::printf("%s\n", session.stats().Report(static_cast<long>(hb::Time::frameCount())).c_str());
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "huebrawl: %s\n", e.what());

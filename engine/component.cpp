@@ -19,6 +19,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_ || IsDestroyed()) return;
     enabled_ = enabled;
     if (!owner_->activeInHierarchy()) return;
+    Scene::CallbackScope scope(owner_->scene());
     if (enabled && !onEnableCalled_) {
         onEnableCalled_ = true;
         OnEnable();
@@ -35,6 +36,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    "', which is inactive: activate the object before starting its routines");
         return {};  // the routine is destroyed unrun with `routine`
     }
+    Scene::CallbackScope scope(owner_->scene());  // the first step runs now
     return owner_->scene().routines().Start(std::move(routine), this);
 }
 

@@ -194,6 +194,68 @@ SqlitePreferenceStore::SqlitePreferenceStore(PassKey, std::filesystem::path path
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
+namespace {
+
+using MaybeFailure = std::optional<SqlitePreferenceStore::OpenResult>;
+
+// Write-ahead logging with full syncs: a commit is on disk before the write returns, and a
+// kill mid-write leaves the previous commit intact. Saves are rare (a few a minute), so the
+// sync on each one costs nothing the player can see.
+MaybeFailure ConfigureJournal(sqlite3* db, const std::filesystem::path& file) {
+    std::string mode;
+    if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
+        return Failure(db, rc, "journal mode");
+    }
+    if (mode != "wal") {
+        // Some file systems cannot share the memory WAL needs. The rollback journal with full
+        // syncs is just as safe, only slower.
+        Log::Warning("preferences: " + file.string() + " stays in journal mode \"" + mode + "\"");
+    }
+    std::string ignored;
+    if (int rc = QueryText(db, "PRAGMA synchronous = FULL", ignored); rc != SQLITE_OK) {
+        return Failure(db, rc, "synchronous");
+    }
+    return std::nullopt;
+}
+
+MaybeFailure CheckIntegrity(sqlite3* db) {
+    std::string check;
+    if (int rc = QueryText(db, "PRAGMA quick_check", check); rc != SQLITE_OK) {
+        return Failure(db, rc, "integrity check");
+    }
+    if (check == "ok") return std::nullopt;
+    // The report lists every damaged page; its first lines are enough for the log.
+    constexpr std::size_t kReportLimit = 160;
+    if (check.size() > kReportLimit) check = check.substr(0, kReportLimit) + "...";
+    for (char& c : check) c = c == '\n' ? ' ' : c;
+    return Broken("integrity check: " + check);
+}
+
+}  // namespace
+
+MaybeFailure SqlitePreferenceStore::PrepareStatements(Connection& connection) {
+    sqlite3* db = connection.db.get();
+    if (int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        return Failure(db, rc, "create table");
+    }
+    const std::pair<StatementPtr*, const char*> statements[] = {
+        {&connection.select, kSelect},
+        {&connection.upsert, kUpsert},
+        {&connection.erase, kDelete},
+        {&connection.eraseAll, kDeleteAll},
+    };
+    for (const auto& [target, sql] : statements) {
+        sqlite3_stmt* prepared = nullptr;
+        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        target->reset(prepared);
+        if (rc != SQLITE_OK) {
+            // A database of ours always has this table; one that does not is someone else's.
+            return Broken(std::string("unexpected contents: ") + Describe(db, rc));
+        }
+    }
+    return std::nullopt;
+}
+
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& file) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
@@ -205,9 +267,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
     // Our own mutex serialises every use of the connection, so SQLite's would be redundant.
-    int rc =
-        sqlite3_open_v2(file.c_str(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     connection->db.reset(raw);
     sqlite3* db = connection->db.get();
     if (rc != SQLITE_OK) return Failure(db, rc, "open");
@@ -219,54 +280,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     }
     sqlite3_busy_timeout(db, 2000);
 
-    // Write-ahead logging with full syncs: a commit is on disk before the write returns, and a
-    // kill mid-write leaves the previous commit intact. Saves are rare (a few a minute), so the
-    // sync on each one costs nothing the player can see.
-    std::string mode;
-    if ((rc = QueryText(db, "PRAGMA journal_mode = OFF", mode)) != SQLITE_OK) {
-        return Failure(db, rc, "journal mode");
-    }
-    if (mode != "wal") {
-        // Some file systems cannot share the memory WAL needs. The rollback journal with full
-        // syncs is just as safe, only slower.
-        Log::Warning("preferences: " + file.string() + " stays in journal mode \"" + mode + "\"");
-    }
-    std::string ignored;
-    if ((rc = QueryText(db, "PRAGMA synchronous = OFF", ignored)) != SQLITE_OK) {
-        return Failure(db, rc, "synchronous");
-    }
-
-    std::string check;
-    if ((rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK) {
-        return Failure(db, rc, "integrity check");
-    }
-    if (check != "ok") {
-        // The report lists every damaged page; the first lines are enough for the log.
-        constexpr std::size_t kReportLimit = 160;
-        if (check.size() > kReportLimit) check = check.substr(0, kReportLimit) + "...";
-        for (char& c : check) c = c == '\n' ? ' ' : c;
-        return Broken("integrity check: " + check);
-    }
-
-    if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return Failure(db, rc, "create table");
-    }
-
-    const std::pair<StatementPtr*, const char*> statements[] = {
-        {&connection->select, kSelect},
-        {&connection->upsert, kUpsert},
-        {&connection->erase, kDelete},
-        {&connection->eraseAll, kDeleteAll},
-    };
-    for (const auto& [target, sql] : statements) {
-        sqlite3_stmt* prepared = nullptr;
-        rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-        target->reset(prepared);
-        if (rc != SQLITE_OK) {
-            // A database of ours always has this table; one that does not is someone else's.
-            return Broken(std::string("unexpected contents: ") + Describe(db, rc));
-        }
-    }
+    if (MaybeFailure failed = ConfigureJournal(db, file)) return std::move(*failed);
+    if (MaybeFailure failed = CheckIntegrity(db)) return std::move(*failed);
+    if (MaybeFailure failed = PrepareStatements(*connection)) return std::move(*failed);
 
     OpenResult result;
     result.store = std::make_unique<SqlitePreferenceStore>(PassKey(), file, std::move(connection));

@@ -113,6 +113,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
                           std::unique_ptr<Connection> connection);
 
   private:
+    static std::optional<OpenResult> PrepareStatements(Connection& connection);
+
     std::filesystem::path path_;
     mutable std::mutex mutex_;
     std::unique_ptr<Connection> connection_;

@@ -73,8 +73,8 @@ double Lerp(double a, double b, double t) {
     return a + (b - a) * t;
 }
 
-// The eight gradients (the diagonals and the axes) reach a peak of exactly +-1, which is what
-// lets the result map onto [0, 1] without rescaling by a guess.
+// The eight gradients (the diagonals and the axes) keep the raw noise within +-1 (in practice
+// about +-0.9), so (n + 1) / 2 lands in [0, 1] without rescaling by a guessed factor.
 double Gradient(int hash, double x, double y) {
     switch (hash & 7) {
         case 0:

@@ -127,7 +127,7 @@ void Scene::Destroy(Object& object, float delay) {
     if (object.IsDestroyed()) return;
     if (delay > 0) {
         delayedDestroy_.push_back({object.Id(), Time::timeAsDouble() + delay});
-    } else if (ticking_) {
+    } else if (Busy()) {
         pendingDestroy_.push_back(object.Id());
     } else {
         DestroyImmediate(object);
@@ -136,8 +136,25 @@ void Scene::Destroy(Object& object, float delay) {
 
 void Scene::DestroyImmediate(Object& object) {
     if (object.IsDestroyed()) return;
-    DestroyNow(object);
-    if (!ticking_ && !routines_.InsideStep()) SweepGraveyard();
+    {
+        CallbackScope scope(*this);  // OnDisable and OnDestroy are game code
+        DestroyNow(object);
+    }
+}
+
+void Scene::LeaveCallbacks() {
+    if (--callbackDepth_ > 0 || ticking_ || routines_.InsideStep()) return;
+    // The outermost call is over: carry out what it deferred, then free what it destroyed.
+    ++callbackDepth_;
+    while (!pendingDestroy_.empty()) {
+        destroyBatch_.clear();
+        destroyBatch_.swap(pendingDestroy_);
+        for (ObjectId id : destroyBatch_) {
+            if (Object* o = Object::Resolve(id)) DestroyNow(*o);
+        }
+    }
+    --callbackDepth_;
+    SweepGraveyard();
 }
 
 void Scene::DestroyNow(Object& object) {
@@ -261,11 +278,12 @@ bool Scene::LoadScene(std::string_view sceneName) {
         return false;
     }
     pendingLoad_ = std::string(sceneName);
-    if (!ticking_ && !routines_.InsideStep()) ApplySceneLoad();
+    if (!Busy()) ApplySceneLoad();
     return true;
 }
 
 void Scene::ApplySceneLoad() {
+    CallbackScope scope(*this);
     std::string sceneName = std::move(pendingLoad_);
     pendingLoad_.clear();
     // Walk a copy: destroying edits the root list.
@@ -274,7 +292,6 @@ void Scene::ApplySceneLoad() {
         if (!r->persistent_) doomed.push_back(r);
     }
     for (SceneObject* r : doomed) DestroyNow(*r);
-    SweepGraveyard();
     name_ = sceneName;
     if (const SceneRegistry::Builder* build = SceneRegistry::Find(sceneName)) (*build)(*this);
 }

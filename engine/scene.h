@@ -31,7 +31,9 @@ public:
 
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 
-    // Removes at the end of the frame (or after `delay` seconds of game time).
+    // Removes at the end of the frame (or after `delay` seconds of game time). Outside a
+    // frame, "the end of the frame" is the end of the outermost engine call under way (a
+    // scene build, an AddComponent), so a component may destroy its own object in Awake.
     void Destroy(Object& object, float delay = 0);
     // Removes now: OnDisable and OnDestroy run and handles read empty before this returns.
     void DestroyImmediate(Object& object);
@@ -67,9 +69,26 @@ public:
     void AddFrameStep(FrameStep step, void* context);
     void RemoveFrameStep(void* context);
 
+    // Marks a stretch in which game callbacks run outside a frame. Objects destroyed inside
+    // it are freed, and deferred destroys carried out, only when the outermost one ends:
+    // the code that asked may still be running inside them.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(Scene& scene) : scene_(scene) { ++scene_.callbackDepth_; }
+        ~CallbackScope() { scene_.LeaveCallbacks(); }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
 private:
     friend class SceneObject;
     friend class Transform;
+
+    bool Busy() const { return ticking_ || callbackDepth_ > 0 || routines_.InsideStep(); }
+    void LeaveCallbacks();
 
     static bool RunsBefore(const Component* a, const Component* b);
     void Register(Component& component);
@@ -108,6 +127,7 @@ private:
     uint64_t nextSequence_ = 1;
     bool ticking_ = false;
     bool updateListDirty_ = false;
+    int callbackDepth_ = 0;
 };
 
 // Engine-style free functions acting on the current scene.

@@ -22,6 +22,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_ || IsDestroyed()) return;
+    Scene::CallbackScope scope(*scene_);
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     OnHierarchyActiveChanged(wasActive);
@@ -32,6 +33,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c.owner_ = this;
     components_.push_back(std::move(component));
     scene_->Register(c);
+    Scene::CallbackScope scope(*scene_);
     if (activeInHierarchy()) {
         c.awoken_ = true;
         c.Awake();

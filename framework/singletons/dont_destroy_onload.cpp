@@ -4,6 +4,8 @@
 
 namespace hb {
 
-void DontDestroyOnload::Start() { gameObject().scene().DontDestroyOnLoad(gameObject()); }
+void DontDestroyOnload::Start() {
+    gameObject().scene().DontDestroyOnLoad(gameObject());
+}
 
 }  // namespace hb

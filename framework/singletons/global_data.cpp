@@ -9,7 +9,7 @@ void GlobalData::Awake() {
     SceneObject& object = gameObject();
     if (transform().parent() == nullptr) object.scene().DontDestroyOnLoad(object);
     if (cache.contains(object.name)) {
-        singleton_detail::DestroyImmediateFromCreation(object);
+        object.scene().DestroyImmediate(object);
         return;
     }
     cache.emplace(object.name, Handle<SceneObject>(object));

@@ -23,18 +23,6 @@ concept NamedSingleton = requires {
 
 namespace singleton_detail {
 
-// Destroys a scene object from inside a component's creation step, at the end of the frame.
-//
-// Creation steps also run outside any frame, while a scene is being built, and there the engine
-// destroys at once and releases the component whose creation step is still running. Outside a
-// frame the object is therefore switched off at once, so that it takes no part in the next
-// frame, and removed at that frame's end.
-void DestroyFromCreation(SceneObject& object);
-
-// Destroys a scene object from inside a component's creation step at once; outside a frame it
-// is switched off at once and removed at the end of the next frame, as above.
-void DestroyImmediateFromCreation(SceneObject& object);
-
 void LogMissing(std::string_view typeName);
 void LogMoreThanOne(std::string_view typeName);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -117,6 +118,10 @@ struct BadFieldCase {
     const char* field;
 };
 
+void PrintTo(const BadFieldCase& c, std::ostream* out) {
+    *out << c.json;
+}
+
 class JsonRecordBadField : public testing::TestWithParam<BadFieldCase> {};
 
 TEST_P(JsonRecordBadField, KeepsItsDefault) {
@@ -150,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFieldCase{R"("pairs":[[1,2],[3]])", "pairs"},
         BadFieldCase{R"("prize":[0,"x"])", "prize"},
         BadFieldCase{R"("prize":{"kind":"big"})", "prize.kind"},
-        BadFieldCase{R"("prizes":[{"kind":1},5])", "prizes"}));
+        BadFieldCase{R"("prizes":[{"kind":1},5])", "prizes"}),
+    [](const testing::TestParamInfo<BadFieldCase>& info) {
+        std::string field = info.param.field;
+        std::replace(field.begin(), field.end(), '.', '_');
+        return field + "_" + std::to_string(info.index);
+    });
 
 TEST(JsonRecord, NumbersConvertOnlyWhereNothingIsLost) {
     Sample sample;

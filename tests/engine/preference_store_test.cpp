@@ -58,6 +58,10 @@ struct StoreKind {
     StoreFactory make;
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 class PreferenceStoreContract : public testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
@@ -249,6 +253,10 @@ struct BrokenFileCase {
     const char* name;
     std::function<void(SqlitePreferenceStoreTest&)> breakIt;
 };
+
+void PrintTo(const BrokenFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrokenPreferenceFile : public SqlitePreferenceStoreTest,
                              public testing::WithParamInterface<BrokenFileCase> {};

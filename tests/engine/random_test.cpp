@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace hb {
@@ -55,6 +58,10 @@ struct IntRangeCase {
     int max;
 };
 
+void PrintTo(const IntRangeCase& c, std::ostream* out) {
+    *out << "[" << c.min << ", " << c.max << ")";
+}
+
 class RandomIntRange : public testing::TestWithParam<IntRangeCase> {};
 
 TEST_P(RandomIntRange, StaysInsideAndReachesBothEnds) {
@@ -80,12 +87,17 @@ TEST_P(RandomIntRange, StaysInsideAndReachesBothEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spans, RandomIntRange,
-                         testing::Values(IntRangeCase{0, 1}, IntRangeCase{0, 2},
-                                         IntRangeCase{-3, 4}, IntRangeCase{10, 23},
-                                         IntRangeCase{-100, 0}, IntRangeCase{INT_MIN, INT_MAX},
-                                         IntRangeCase{INT_MIN, INT_MIN + 3},
-                                         IntRangeCase{INT_MAX - 3, INT_MAX}));
+INSTANTIATE_TEST_SUITE_P(
+    Spans, RandomIntRange,
+    testing::Values(IntRangeCase{0, 1}, IntRangeCase{0, 2}, IntRangeCase{-3, 4},
+                    IntRangeCase{10, 23}, IntRangeCase{-100, 0}, IntRangeCase{INT_MIN, INT_MAX},
+                    IntRangeCase{INT_MIN, INT_MIN + 3}, IntRangeCase{INT_MAX - 3, INT_MAX}),
+    [](const testing::TestParamInfo<IntRangeCase>& info) {
+        auto name = [](int v) {
+            return (v < 0 ? "m" : "") + std::to_string(std::abs(static_cast<long long>(v)));
+        };
+        return name(info.param.min) + "_to_" + name(info.param.max);
+    });
 
 TEST(Random, EmptyIntRangeGivesMinWithoutDrawing) {
     Random::InitState(5);

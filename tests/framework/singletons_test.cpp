@@ -26,10 +26,10 @@ using ::testing::ElementsAre;
 // Counts how often its own creation work ran, on the registered copy and on duplicates alike.
 template <template <class> class Base>
 class Manager : public Base<Manager<Base>> {
-public:
+  public:
     static inline int creations = 0;
 
-protected:
+  protected:
     void Awake() override {
         Base<Manager<Base>>::Awake();
         ++creations;
@@ -41,18 +41,18 @@ using RunManager = Manager<SingletonMonoPersistent>;
 
 // Runs a function once, from inside the next frame's Update pass.
 class DuringFrame : public Component {
-public:
+  public:
     explicit DuringFrame(std::function<void()> fn) : fn_(std::move(fn)) {}
     void Update() override {
         if (fn_) std::exchange(fn_, nullptr)();
     }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 class SingletonsTest : public test::EngineTest {
-protected:
+  protected:
     SingletonsTest() {
         SceneManager::creations = 0;
         RunManager::creations = 0;
@@ -91,22 +91,23 @@ TYPED_TEST(SceneSingletonTest, DuplicateInAFrameLosesItsWholeObjectAtTheFrameEnd
                 ElementsAre("other.Awake", "other.OnEnable", "other.OnDisable", "other.OnDestroy"));
 }
 
-TYPED_TEST(SceneSingletonTest, DuplicateBuiltOutsideAFrameSitsOutTheNextFrameThenGoes) {
+TYPED_TEST(SceneSingletonTest, DuplicateAddedOutsideAFrameIsGoneOnceTheAddReturns) {
+    // Outside a frame the end of the frame is the end of the outermost engine call: here the
+    // AddComponent whose Awake asked for the destroy.
     auto& first = this->Make("first").template AddComponent<TypeParam>();
     SceneObject& second = this->Make("second");
     auto& other = second.AddComponent<test::Recorder>(this->j, "other");
-    second.AddComponent<TypeParam>();
     Handle<SceneObject> duplicate(second);
     Handle<test::Recorder> otherHandle(other);
-    EXPECT_TRUE(duplicate);
-    EXPECT_FALSE(second.activeSelf());
-    this->Frames(1);
+    second.AddComponent<TypeParam>();
     EXPECT_FALSE(duplicate);
     EXPECT_FALSE(otherHandle);
     EXPECT_EQ(TypeParam::Instance(), &first);
     EXPECT_EQ(TypeParam::creations, 2);
-    EXPECT_THAT(this->j.lines, ElementsAre("other.Awake", "other.OnEnable", "other.OnDisable",
-                                           "other.OnDestroy"));
+    EXPECT_THAT(this->j.lines,
+                ElementsAre("other.Awake", "other.OnEnable", "other.OnDisable", "other.OnDestroy"));
+    this->Frames(1);
+    EXPECT_EQ(TypeParam::Instance(), &first);
 }
 
 TYPED_TEST(SceneSingletonTest, SlotEmptiesWithItsObjectAndTheNextCopyRegisters) {
@@ -128,9 +129,9 @@ class Service : public ServiceBase {};
 TEST_F(SingletonsTest, SubclassOfASubclassRegistersInTheMiddleClassSlot) {
     auto& service = Make("service").AddComponent<Service>();
     EXPECT_EQ(ServiceBase::Instance(), &service);
-    SceneObject& again = Make("again");
-    again.AddComponent<ServiceBase>();
-    EXPECT_FALSE(again.activeSelf());
+    Handle<SceneObject> again(Make("again"));
+    again->AddComponent<ServiceBase>();
+    EXPECT_FALSE(again);
     EXPECT_EQ(ServiceBase::Instance(), &service);
 }
 
@@ -148,17 +149,20 @@ TEST_F(SingletonsTest, OnlyThePersistentSingletonOutlivesASceneLoad) {
     EXPECT_EQ(RunManager::Instance(), &run);
     EXPECT_EQ(RunManager::creations, 2);
     EXPECT_FALSE(oldSceneManager);
-    ASSERT_NE(SceneManager::Instance(), nullptr);
-    EXPECT_EQ(SceneManager::Instance()->gameObject().scene().roots().size(), 2u);
+    SceneObject* newSceneManager = scene->Find("scene manager");
+    ASSERT_NE(newSceneManager, nullptr);
+    EXPECT_EQ(SceneManager::Instance(), newSceneManager->GetComponent<SceneManager>());
+    // The reloaded scene's run manager went at the frame's end, leaving the two managers.
+    EXPECT_EQ(scene->roots().size(), 2u);
 }
 
 // The lazy bases need a name for their log lines and for the object they create.
 class Jukebox : public SingletonMonoAutoCreate<Jukebox> {
-public:
+  public:
     static constexpr const char* kTypeName = "Jukebox";
 };
 class Vault : public SingletonPersistentAutoCreate<Vault> {
-public:
+  public:
     static constexpr const char* kTypeName = "Vault";
 };
 
@@ -173,8 +177,8 @@ TYPED_TEST(LazySingletonTest, EmptySceneGetsANewObjectNamedAfterTheType) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name, TypeParam::kTypeName);
     EXPECT_EQ(TypeParam::Instance(), made);
-    EXPECT_THAT(log.Lines(), ElementsAre("Don't have " + std::string(TypeParam::kTypeName) +
-                                         " on Scene"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("Don't have " + std::string(TypeParam::kTypeName) + " on Scene"));
     EXPECT_EQ(log.Count(LogLevel::Info), 1);
 }
 
@@ -229,11 +233,12 @@ TEST_F(SingletonsTest, PersistentAutoCreateSurvivesLoadsAndTurnsLaterCopiesAway)
     EXPECT_NE(scene->Find("placed"), nullptr);
 }
 
+struct Counter {
+    Counter() { ++built; }
+    static inline int built = 0;
+};
+
 TEST_F(SingletonsTest, PlainSingletonIsBuiltOnceOnFirstRead) {
-    struct Counter {
-        Counter() { ++built; }
-        static inline int built = 0;
-    };
     EXPECT_EQ(Counter::built, 0);
     Counter* first = Singleton<Counter>::Instance();
     EXPECT_EQ(Singleton<Counter>::Instance(), first);
@@ -276,18 +281,15 @@ TEST_F(SingletonsTest, GlobalDataDuplicateInAFrameIsDestroyedAtOnce) {
     EXPECT_EQ(GlobalData::cache.at("Audio"), nullptr);
 }
 
-TEST_F(SingletonsTest, GlobalDataDuplicateBuiltOutsideAFrameIsSwitchedOffAtOnce) {
+TEST_F(SingletonsTest, GlobalDataDuplicateBuiltOutsideAFrameIsGoneAtOnce) {
     Make("Audio").AddComponent<GlobalData>();
     SceneObject& again = Make("Audio");
     Handle<SceneObject> handle(again);
-    auto& recorder = again.AddComponent<test::Recorder>(j, "again");
+    again.AddComponent<test::Recorder>(j, "again");
     again.AddComponent<GlobalData>();
-    Handle<test::Recorder> recorderHandle(recorder);
-    EXPECT_FALSE(again.activeSelf());
-    Frames(1);
     EXPECT_FALSE(handle);
-    EXPECT_THAT(j.lines, ElementsAre("again.Awake", "again.OnEnable", "again.OnDisable",
-                                     "again.OnDestroy"));
+    EXPECT_THAT(j.lines,
+                ElementsAre("again.Awake", "again.OnEnable", "again.OnDisable", "again.OnDestroy"));
 }
 
 TEST_F(SingletonsTest, DontDestroyOnloadMarksBeforeTheFirstFrame) {

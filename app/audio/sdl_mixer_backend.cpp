@@ -1,0 +1,185 @@
+#include "app/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+
+namespace hb {
+namespace {
+
+constexpr int kRate = 44100;
+
+// A clip converted to the device's format, at one playback speed. SDL_mixer has no
+// per-channel pitch, so a pitched voice plays a resampled copy (made once per pitch).
+struct Chunk {
+    std::vector<Uint8> bytes;
+    Mix_Chunk* chunk = nullptr;
+    ~Chunk() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+class SdlMixerBackend final : public AudioBackend {
+public:
+    SdlMixerBackend() { Mix_AllocateChannels(kVoiceCount); }
+    ~SdlMixerBackend() override {
+        Mix_HaltChannel(-1);
+        chunks_.clear();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void Play(int voice, AudioClipRef clip) override {
+        if (!Valid(voice)) return;
+        Voice& v = voices_[voice];
+        Mix_HaltChannel(voice);
+        v.clip = std::move(clip);
+        v.paused = false;
+        if (!v.clip) return;
+        if (Mix_Chunk* chunk = ChunkFor(*v.clip, EffectivePitch(v))) {
+            Mix_Volume(voice, Volume(v));
+            Mix_PlayChannel(voice, chunk, v.loop ? -1 : 0);
+            if (masterPaused_) Mix_Pause(voice);
+        }
+    }
+    void Stop(int voice) override {
+        if (!Valid(voice)) return;
+        Mix_HaltChannel(voice);
+        voices_[voice].paused = false;
+    }
+    void Pause(int voice) override {
+        if (!Valid(voice) || !Mix_Playing(voice) || voices_[voice].paused) return;
+        voices_[voice].paused = true;
+        Mix_Pause(voice);
+    }
+    void UnPause(int voice) override {
+        if (!Valid(voice) || !voices_[voice].paused) return;
+        voices_[voice].paused = false;
+        if (!masterPaused_) Mix_Resume(voice);
+    }
+    bool IsPlaying(int voice) const override {
+        return Valid(voice) && Mix_Playing(voice) && !voices_[voice].paused;
+    }
+    void SetVolume(int voice, float volume) override {
+        if (!Valid(voice)) return;
+        voices_[voice].volume = volume;
+        Mix_Volume(voice, Volume(voices_[voice]));
+    }
+    void SetPitch(int voice, float pitch) override {
+        if (Valid(voice)) voices_[voice].pitch = pitch;
+    }
+    void SetLoop(int voice, bool loop) override {
+        if (Valid(voice)) voices_[voice].loop = loop;
+    }
+    void SetOutputGroup(int voice, const AudioMixerGroup* group) override {
+        if (Valid(voice)) voices_[voice].group = group;
+    }
+    // Pitch changes take effect from the next play: SDL_mixer cannot retune a playing chunk.
+    void OnMixerChanged(const AudioMixer&) override {}
+    void SetMasterPause(bool paused) override {
+        masterPaused_ = paused;
+        for (int i = 0; i < kVoiceCount; ++i) {
+            if (paused) {
+                Mix_Pause(i);
+            } else if (!voices_[i].paused) {
+                Mix_Resume(i);
+            }
+        }
+    }
+
+    bool Open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = std::string("no audio device, playing silent: ") + SDL_GetError();
+            return false;
+        }
+        Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
+        return true;
+    }
+
+private:
+    struct Voice {
+        AudioClipRef clip;
+        float volume = 1, pitch = 1;
+        bool loop = false, paused = false;
+        const AudioMixerGroup* group = nullptr;
+    };
+
+    static bool Valid(int voice) { return voice >= 0 && voice < kVoiceCount; }
+    static int Volume(const Voice& v) {
+        return static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
+    static float EffectivePitch(const Voice& v) {
+        float p = v.pitch * (v.group ? v.group->pitch() : 1.0f);
+        return std::clamp(p, 0.1f, 4.0f);
+    }
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch) {
+        int pitchKey = static_cast<int>(std::lround(pitch * 100));
+        auto key = std::make_pair(&clip, pitchKey);
+        auto it = chunks_.find(key);
+        if (it != chunks_.end()) return it->second->chunk;
+        auto chunk = std::make_unique<Chunk>();
+        Convert(clip, pitchKey / 100.0, *chunk);
+        Mix_Chunk* result = chunk->chunk;
+        chunks_[key] = std::move(chunk);
+        return result;
+    }
+
+    // Resamples (for pitch and rate) to 16-bit stereo, then lets SDL convert to whatever
+    // the device opened with.
+    void Convert(const AudioClip& clip, double pitch, Chunk& out) const {
+        const std::vector<int16_t>& in = clip.data();
+        const int ch = std::max(1, clip.channels());
+        const size_t frames = in.size() / static_cast<size_t>(ch);
+        const double step = pitch * clip.frequency() / kRate;
+        const size_t outFrames = frames == 0 ? 0 : static_cast<size_t>(frames / step);
+        std::vector<int16_t> stereo(outFrames * 2);
+        for (size_t i = 0; i < outFrames; ++i) {
+            double pos = i * step;
+            size_t a = std::min(static_cast<size_t>(pos), frames - 1);
+            size_t b = std::min(a + 1, frames - 1);
+            double f = pos - a;
+            for (int c = 0; c < 2; ++c) {
+                int src = std::min(c, ch - 1);
+                double s = in[a * ch + src] * (1 - f) + in[b * ch + src] * f;
+                stereo[i * 2 + c] = static_cast<int16_t>(s);
+            }
+        }
+        SDL_AudioCVT cvt;
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kRate, deviceFormat_, deviceChannels_, deviceRate_);
+        const size_t len = stereo.size() * sizeof(int16_t);
+        out.bytes.resize(len * std::max(1, cvt.len_mult));
+        std::memcpy(out.bytes.data(), stereo.data(), len);
+        Uint32 finalLen = static_cast<Uint32>(len);
+        if (cvt.needed) {
+            cvt.buf = out.bytes.data();
+            cvt.len = static_cast<int>(len);
+            SDL_ConvertAudio(&cvt);
+            finalLen = static_cast<Uint32>(cvt.len_cvt);
+        }
+        out.chunk = Mix_QuickLoad_RAW(out.bytes.data(), finalLen);
+    }
+
+    std::array<Voice, kVoiceCount> voices_;
+    std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Chunk>> chunks_;
+    int deviceRate_ = kRate, deviceChannels_ = 2;
+    Uint16 deviceFormat_ = AUDIO_S16SYS;
+    bool masterPaused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateSdlMixerBackend(std::string& error) {
+    auto backend = std::make_unique<SdlMixerBackend>();
+    if (!backend->Open(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace hb

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/preference_store.h"
+
+namespace hb {
+
+namespace record_storage {
+
+// The key under which a stored text that cannot be read is kept, so that a damaged save is
+// never overwritten and lost by the fresh record that replaces it.
+inline std::string UnreadableKey(std::string_view name) {
+    return std::string(name) + ".unreadable";
+}
+
+// A new record with its construction defaults, each field present in the text overwriting its
+// default; none when the text is not a JSON object at all.
+template <class T>
+std::optional<T> FromText(std::string_view json) {
+    T record;
+    if (!::hb::FromJSonString(json, record)) return std::nullopt;
+    return record;
+}
+
+template <class T>
+void Save(const T& record, std::string_view name) {
+    Prefs::SetString(name, ::hb::ToJSonString(record));
+}
+
+// None when the key is missing. Text under the key that does not parse is moved aside under
+// UnreadableKey(name) and reported; the caller then starts afresh as it would on a first run.
+template <class T>
+std::optional<T> Load(std::string_view name) {
+    if (!Prefs::HasKey(name)) return std::nullopt;
+    std::string text = Prefs::GetString(name);
+    std::optional<T> record = FromText<T>(text);
+    if (!record) {
+        Prefs::SetString(UnreadableKey(name), text);
+        Log::Error("the saved '" + std::string(name) + "' is not readable; starting afresh, " +
+                   "with the old text kept under '" + UnreadableKey(name) + "'");
+    }
+    return record;
+}
+
+}  // namespace record_storage
+
+// Saving and loading of a plain record T (listed with HB_RECORD_FIELDS) as JSON text in the
+// preference store. T derives from StorageDataBase<T>.
+template <class T>
+class StorageDataBase {
+  public:
+    static constexpr std::string_view saveName = "StorageData";
+
+    std::string ToJSonString() const { return ::hb::ToJSonString(Self()); }
+    static std::optional<T> FromJSonString(std::string_view json) {
+        return record_storage::FromText<T>(json);
+    }
+
+    // The store is not flushed here; it makes each write durable itself.
+    void SaveData(std::string_view name) const { record_storage::Save(Self(), name); }
+    void SaveData() const { SaveData(saveName); }
+    static std::optional<T> LoadData(std::string_view name) {
+        return record_storage::Load<T>(name);
+    }
+    static std::optional<T> LoadData() { return LoadData(saveName); }
+
+  private:
+    const T& Self() const { return static_cast<const T&>(*this); }
+};
+
+}  // namespace hb
