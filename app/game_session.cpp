@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "match/g_system.h"
 #include "scenes/scene_catalog.h"
 
 namespace hb {
@@ -118,6 +119,10 @@ std::string GameSession::DumpState() const {
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
     dump["time"] = std::round(Time::timeAsDouble() * 1e6) / 1e6;
     dump["scene"] = scene_->name();
+    // The record exactly as it is saved, so a bug report carries the player's progress.
+    if (std::string record = GSystem::RecordJson(); !record.empty()) {
+        dump["record"] = nlohmann::ordered_json::parse(record);
+    }
     dump["log"] = Log::Recent(20);
     return dump.dump();
 }

@@ -2,12 +2,19 @@
 
 #include "engine/scene.h"
 #include "engine/scene_registry.h"
+#include "match/g_system.h"
 
 namespace hb {
+namespace {
 
-void RegisterScenes() {
-    // The gameplay scene fills in as its managers arrive; for now it is an empty stage.
-    SceneRegistry::Register("Gameplay1", [](Scene&) {});
-}
+// The progress holder comes with every scene; the copy a reloaded scene brings reloads the
+// stored record and then removes itself.
+void AddSystem(Scene& scene) { scene.CreateObject("GSystem").AddComponent<GSystem>(); }
+
+void BuildGameplay(Scene& scene) { AddSystem(scene); }
+
+}  // namespace
+
+void RegisterScenes() { SceneRegistry::Register("Gameplay1", BuildGameplay); }
 
 }  // namespace hb

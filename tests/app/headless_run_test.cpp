@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/preference_store.h"
 #include "run_game.h"
 
 namespace hb::test {
@@ -62,6 +63,66 @@ TEST_F(HeadlessRun, ErrorsExitWithTheDocumentedStatusAndNameTheFault) {
         EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.message)) << c.args;
     }
+}
+
+// The record in the dump is the text the game saves: parse both and compare as JSON.
+TEST_F(HeadlessRun, FirstRunDumpsAFreshRecordThatIsNotYetSaved) {
+    GameRun run = RunGame(Args("frames 1\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json record = nlohmann::json::parse(run.out)["record"];
+    EXPECT_EQ(record["level"], 1);
+    EXPECT_EQ(record["stage"], 1);
+    EXPECT_EQ(record["money"], 0);
+    EXPECT_EQ(record["itemIndices"], nlohmann::json::parse("[-1,-1,-1,0]"));
+    auto store = SqlitePreferenceStore::Open(dir.path() / "data" / "prefs.sqlite");
+    ASSERT_TRUE(store.store);
+    EXPECT_FALSE(store.store->HasKey("UserData"));
+}
+
+TEST_F(HeadlessRun, ARecordSavedByOneProcessIsLoadedFieldForFieldByTheNext) {
+    std::filesystem::create_directories(dir.path() / "data");
+    std::string saved;
+    {
+        auto store = SqlitePreferenceStore::Open(dir.path() / "data" / "prefs.sqlite");
+        ASSERT_TRUE(store.store);
+        nlohmann::ordered_json record = nlohmann::ordered_json::parse(
+            RunGame(Args("dump\n")).out)["record"];
+        record["money"] = 1234;
+        record["level"] = 3;
+        record["stage"] = 4;
+        record["playerName"] = "Robin \"quoted\" O'Neil";
+        record["itemIndices"] = {2, 5, -1, 7};
+        saved = record.dump();
+        store.store->SetString("UserData", saved);
+    }
+    GameRun run = RunGame(Args("frames 2\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(run.out)["record"].dump(), saved);
+}
+
+TEST_F(HeadlessRun, AnUnreadableRecordIsKeptAsideAndTheGamePlaysOn) {
+    std::filesystem::create_directories(dir.path() / "data");
+    {
+        auto store = SqlitePreferenceStore::Open(dir.path() / "data" / "prefs.sqlite");
+        ASSERT_TRUE(store.store);
+        store.store->SetString("UserData", "{not json");
+    }
+    GameRun run = RunGame(Args("frames 2\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["record"]["level"], 1);
+    EXPECT_THAT(run.err, HasSubstr("UserData"));
+    auto store = SqlitePreferenceStore::Open(dir.path() / "data" / "prefs.sqlite");
+    ASSERT_TRUE(store.store);
+    EXPECT_EQ(store.store->GetString("UserData.unreadable"), "{not json");
+}
+
+TEST_F(HeadlessRun, ADataDirectoryThatCannotBeWrittenStillPlays) {
+    dir.Write("file", "x");
+    GameRun run = RunGame("--headless --data-dir " + (dir.path() / "file" / "sub").string() +
+                          " --script " + dir.Write("p.txt", "frames 5\ndump\n").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["frame"], 5);
+    EXPECT_THAT(run.err, HasSubstr("error"));
 }
 
 }  // namespace
