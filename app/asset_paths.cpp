@@ -18,7 +18,8 @@ bool IsDir(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> FindResourceRoots(const std::optional<std::filesystem::path>& assets) {
+std::vector<std::filesystem::path> FindResourceRoots(
+    const std::optional<std::filesystem::path>& assets) {
     std::vector<std::filesystem::path> roots;
     const std::filesystem::path exeDir = ExecutableDir();
     if (assets) {
@@ -29,9 +30,9 @@ std::vector<std::filesystem::path> FindResourceRoots(const std::optional<std::fi
         roots.push_back(HB_SOURCE_ASSETS);
     }
     // Clips are made by the build, so they live in the build tree, not in assets/.
-    for (const std::filesystem::path& p : {exeDir / "generated" / "sounds",
-                                           exeDir.parent_path() / "generated" / "sounds",
-                                           std::filesystem::path(HB_GENERATED_SOUNDS)}) {
+    for (const std::filesystem::path& p :
+         {exeDir / "generated" / "sounds", exeDir.parent_path() / "generated" / "sounds",
+          std::filesystem::path(HB_GENERATED_SOUNDS)}) {
         if (IsDir(p)) {
             roots.push_back(p);
             break;

@@ -86,12 +86,16 @@ void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::
 GameSession::Outcome GameSession::RunFrame() {
     if (runner_ && !scriptDone_) {
         switch (runner_->BeforeFrame()) {
-            case ScriptRunner::Next::RunFrame: break;
+            case ScriptRunner::Next::RunFrame:
+                break;
             case ScriptRunner::Next::Finished:
                 scriptDone_ = true;
                 return Outcome::ScriptFinished;  // no frame ran
-            case ScriptRunner::Next::Quit: return Outcome::Quit;
-            case ScriptRunner::Next::Error: error_ = runner_->error(); return Outcome::Error;
+            case ScriptRunner::Next::Quit:
+                return Outcome::Quit;
+            case ScriptRunner::Next::Error:
+                error_ = runner_->error();
+                return Outcome::Error;
         }
     }
     auto begin = FrameStats::Clock::now();
@@ -105,10 +109,13 @@ int GameSession::RunHeadless() {
     if (!runner_) return 0;
     for (;;) {
         switch (RunFrame()) {
-            case Outcome::Ran: break;
+            case Outcome::Ran:
+                break;
             case Outcome::ScriptFinished:
-            case Outcome::Quit: return 0;
-            case Outcome::Error: return 3;
+            case Outcome::Quit:
+                return 0;
+            case Outcome::Error:
+                return 3;
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/game_session.h"
 #include "app/options.h"
+#include "app/windowed_loop.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -26,17 +27,20 @@ int main(int argc, char** argv) {
     hb::Log::SetEcho(true);
     try {
         hb::GameSession session(options);
-        if (!session.LoadScript()) {
-            std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
-            return 3;
+        int status = 0;
+        if (options.headless) {
+            if (!session.LoadScript()) {
+                std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+                return 3;
+            }
+            status = session.RunHeadless();
+            if (status != 0) std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+        } else {
+            status = hb::RunWindowed(session, options);
         }
-        if (!options.headless) {
-            std::fprintf(stderr, "huebrawl: this build has no window yet; run with --headless\n");
-            return 1;
-        }
-        int status = session.RunHeadless();
-        if (status != 0) std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
-        if (options.stats) std::printf("%s\n", session.stats().Report(static_cast<long>(hb::Time::frameCount())).c_str());
+        if (options.stats)
+            std::printf("%s\n",
+                        session.stats().Report(static_cast<long>(hb::Time::frameCount())).c_str());
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "huebrawl: %s\n", e.what());

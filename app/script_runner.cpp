@@ -9,12 +9,13 @@
 
 namespace hb {
 
-ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, ScriptHooks hooks,
-                           double frameStep)
+ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands,
+                           ScriptHooks hooks, double frameStep)
     : commands_(std::move(commands)),
       hooks_(std::move(hooks)),
       frameStep_(frameStep),
-      fileName_(std::move(fileName)) {}
+      fileName_(std::move(fileName)) {
+}
 
 bool ScriptRunner::Fail(int line, const std::string& message) {
     error_ = fileName_ + ":" + std::to_string(line) + ": " + message;
@@ -53,7 +54,8 @@ ScriptRunner::Next ScriptRunner::BeforeFrame() {
                     if (phase && *phase == static_cast<int>(step.a)) break;
                     if (now + Time::kEpsilon >= stepTarget_) {
                         char buf[96];
-                        std::snprintf(buf, sizeof buf, "phase %d not reached within %g s (phase is %s)",
+                        std::snprintf(buf, sizeof buf,
+                                      "phase %d not reached within %g s (phase is %s)",
                                       static_cast<int>(step.a), step.b,
                                       phase ? std::to_string(*phase).c_str() : "none");
                         Fail(step.line, buf);
@@ -68,11 +70,21 @@ ScriptRunner::Next ScriptRunner::BeforeFrame() {
                 }
                 return Next::RunFrame;
             }
-            case Step::Kind::Press: Input::QueuePress({step.a, step.b}); break;
-            case Step::Kind::Move: Input::QueueMove({step.a, step.b}); break;
-            case Step::Kind::Release: Input::QueueRelease(); break;
-            case Step::Kind::KeyDown: Input::QueueKeyDown(static_cast<KeyCode>(step.key)); break;
-            case Step::Kind::KeyUp: Input::QueueKeyUp(static_cast<KeyCode>(step.key)); break;
+            case Step::Kind::Press:
+                Input::QueuePress({step.a, step.b});
+                break;
+            case Step::Kind::Move:
+                Input::QueueMove({step.a, step.b});
+                break;
+            case Step::Kind::Release:
+                Input::QueueRelease();
+                break;
+            case Step::Kind::KeyDown:
+                Input::QueueKeyDown(static_cast<KeyCode>(step.key));
+                break;
+            case Step::Kind::KeyUp:
+                Input::QueueKeyUp(static_cast<KeyCode>(step.key));
+                break;
         }
         ++stepIndex_;
         stepBegun_ = false;
@@ -96,15 +108,25 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
         return false;
     };
     switch (c.kind) {
-        case K::Frames: frames(c.numbers[0]); return true;
-        case K::Wait: steps_.push_back({Step::Kind::UntilTime, c.numbers[0], 0, 0, line}); return true;
+        case K::Frames:
+            frames(c.numbers[0]);
+            return true;
+        case K::Wait:
+            steps_.push_back({Step::Kind::UntilTime, c.numbers[0], 0, 0, line});
+            return true;
         case K::UntilPhase:
             if (!need(hooks_.phase, "until phase")) return false;
             steps_.push_back({Step::Kind::UntilPhase, c.numbers[0], c.numbers[1], 0, line});
             return true;
-        case K::Press: steps_.push_back({Step::Kind::Press, c.numbers[0], c.numbers[1], 0, line}); return true;
-        case K::Move: steps_.push_back({Step::Kind::Move, c.numbers[0], c.numbers[1], 0, line}); return true;
-        case K::Release: steps_.push_back({Step::Kind::Release, 0, 0, 0, line}); return true;
+        case K::Press:
+            steps_.push_back({Step::Kind::Press, c.numbers[0], c.numbers[1], 0, line});
+            return true;
+        case K::Move:
+            steps_.push_back({Step::Kind::Move, c.numbers[0], c.numbers[1], 0, line});
+            return true;
+        case K::Release:
+            steps_.push_back({Step::Kind::Release, 0, 0, 0, line});
+            return true;
         case K::Tap:
             steps_.push_back({Step::Kind::Press, c.numbers[0], c.numbers[1], 0, line});
             frames(1);
@@ -118,7 +140,8 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             frames(1);
             for (int i = 1; i <= n; ++i) {
                 double f = static_cast<double>(i) / n;
-                steps_.push_back({Step::Kind::Move, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, 0, line});
+                steps_.push_back(
+                    {Step::Kind::Move, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, 0, line});
                 frames(1);
             }
             steps_.push_back({Step::Kind::Release, 0, 0, 0, line});
@@ -177,7 +200,9 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             ok = (std::fclose(f) == 0) && ok;
             return ok || Fail(line, "cannot write the dump to '" + c.name + "'");
         }
-        case K::Quit: quit_ = true; return true;
+        case K::Quit:
+            quit_ = true;
+            return true;
     }
     return Fail(line, "unhandled command");
 }

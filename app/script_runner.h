@@ -31,7 +31,7 @@ struct ScriptHooks {
 // needs no frame, queues input, and says whether the host should run a frame now.
 // This lets the windowed app keep drawing while a script plays.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, ScriptHooks hooks,
                  double frameStep);
 
@@ -41,7 +41,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     // A command expands into these steps; frames are spent one at a time.
     struct Step {
         enum class Kind { Frames, UntilTime, UntilPhase, Press, Move, Release, KeyDown, KeyUp };
@@ -62,8 +62,8 @@ private:
     std::vector<Step> steps_;
     size_t stepIndex_ = 0;
     bool stepBegun_ = false;
-    double stepTarget_ = 0;    // game time a wait or a phase wait ends at
-    double stepRealLimit_ = 0; // real time after which a wait counts as stuck
+    double stepTarget_ = 0;     // game time a wait or a phase wait ends at
+    double stepRealLimit_ = 0;  // real time after which a wait counts as stuck
     bool quit_ = false;
     std::string error_;
     std::string fileName_;

@@ -1,5 +1,7 @@
 #include "match/g_system.h"
 
+#include "framework/sound/sound_manager_base.h"
+
 namespace hb {
 
 void GSystem::LoadUserData() {
@@ -18,6 +20,10 @@ std::string GSystem::RecordJson() {
 void GSystem::Awake() {
     SingletonMonoPersistent<GSystem>::Awake();
     LoadUserData();
+}
+
+void GSystem::Start() {
+    if (SoundManagerBase* sound = SoundManagerBase::Instance()) sound->Load();
 }
 
 }  // namespace hb

@@ -32,6 +32,8 @@ class GSystem : public SingletonMonoPersistent<GSystem> {
     // Registers (or turns a duplicate away) and then loads the record. A duplicate brought by a
     // reloaded scene loads too, so the live record becomes the last saved one.
     void Awake() override;
+    // Loads the sound manager's clips before any component can play one.
+    void Start() override;
 };
 
 }  // namespace hb

@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "engine/scene_registry.h"
+#include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
 
 namespace hb {
@@ -9,12 +10,18 @@ namespace {
 
 // The progress holder comes with every scene; the copy a reloaded scene brings reloads the
 // stored record and then removes itself.
-void AddSystem(Scene& scene) { scene.CreateObject("GSystem").AddComponent<GSystem>(); }
+void AddSystem(Scene& scene) {
+    scene.CreateObject("GSystem").AddComponent<GSystem>();
+}
 
-void BuildGameplay(Scene& scene) { AddSystem(scene); }
+void BuildGameplay(Scene& scene) {
+    AddSystem(scene);
+}
 
 }  // namespace
 
-void RegisterScenes() { SceneRegistry::Register("Gameplay1", BuildGameplay); }
+void RegisterScenes() {
+    SceneRegistry::Register("Gameplay1", BuildGameplay);
+}
 
 }  // namespace hb

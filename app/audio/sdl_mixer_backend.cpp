@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct Chunk {
 };
 
 class SdlMixerBackend final : public AudioBackend {
-public:
+  public:
     SdlMixerBackend() { Mix_AllocateChannels(kVoiceCount); }
     ~SdlMixerBackend() override {
         Mix_HaltChannel(-1);
@@ -95,7 +97,8 @@ public:
     }
 
     bool Open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+            Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
             error = std::string("no audio device, playing silent: ") + SDL_GetError();
             return false;
         }
@@ -103,7 +106,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Voice {
         AudioClipRef clip;
         float volume = 1, pitch = 1;
@@ -153,7 +156,8 @@ private:
             }
         }
         SDL_AudioCVT cvt;
-        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kRate, deviceFormat_, deviceChannels_, deviceRate_);
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kRate, deviceFormat_, deviceChannels_,
+                          deviceRate_);
         const size_t len = stereo.size() * sizeof(int16_t);
         out.bytes.resize(len * std::max(1, cvt.len_mult));
         std::memcpy(out.bytes.data(), stereo.data(), len);

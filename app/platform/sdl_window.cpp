@@ -11,21 +11,27 @@ namespace hb {
 namespace {
 
 std::optional<KeyCode> ToKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_F1 && k <= SDLK_F12) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     }
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        default:
+            return std::nullopt;
     }
 }
 
 class SdlWindow final : public Window {
-public:
+  public:
     SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
         UpdateSize();
     }
@@ -60,7 +66,7 @@ public:
         return requested;
     }
 
-private:
+  private:
     // Mouse positions arrive in window points with y down; the engine wants drawable
     // pixels with y up.
     glm::vec2 ToPixels(int x, int y) const {
@@ -69,11 +75,14 @@ private:
         float sx = static_cast<float>(width_) / ww, sy = static_cast<float>(height_) / wh;
         return {x * sx, height_ - y * sy};
     }
-    glm::vec2 FingerToPixels(float nx, float ny) const { return {nx * width_, (1.0f - ny) * height_}; }
+    glm::vec2 FingerToPixels(float nx, float ny) const {
+        return {nx * width_, (1.0f - ny) * height_};
+    }
 
     bool Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     Input::QueuePress(ToPixels(e.button.x, e.button.y));
@@ -85,7 +94,8 @@ private:
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueueMove(ToPixels(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::QueueMove(ToPixels(e.motion.x, e.motion.y));
                 break;
             // Touch drives the same single pointer; only the first finger counts.
             case SDL_FINGERDOWN:
@@ -116,14 +126,22 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         return true;
     }
@@ -131,7 +149,8 @@ private:
     void UpdateSize() {
         SDL_GL_GetDrawableSize(window_, &width_, &height_);
         float ddpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) {
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) != 0 ||
+            ddpi <= 0) {
             ddpi = 96.0f;
         }
         Screen::Set(width_, height_, ddpi);
@@ -162,14 +181,15 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSettings& settings, std::str
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, flags);
     if (!window) {
         // Some software drivers refuse multisampling; try again without it.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, flags);
+        window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     }
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();

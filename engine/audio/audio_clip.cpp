@@ -40,11 +40,11 @@ std::map<std::string, AudioClipRef, std::less<>>& Cache() {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> data)
     : name_(std::move(name)),
       channels_(channels < 1 ? 1 : channels),
       frequency_(frequency),
-      data_(std::move(samples)) {
+      data_(std::move(data)) {
     // A trailing partial frame cannot be played; dropping it keeps samples() exact.
     data_.resize(data_.size() - data_.size() % static_cast<size_t>(channels_));
     lengthSeconds_ = frequency_ > 0 ? static_cast<double>(samples()) / frequency_ : 0.0;
@@ -92,9 +92,8 @@ AudioClipRef AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes
             for (size_t i = 0; i < samples.size(); ++i) {
                 samples[i] = static_cast<int16_t>(U16(bytes, body + 2 * i));
             }
-            return std::make_shared<const AudioClip>(std::move(name), channels,
-                                                     static_cast<int>(frequency),
-                                                     std::move(samples));
+            return std::make_shared<const AudioClip>(
+                std::move(name), channels, static_cast<int>(frequency), std::move(samples));
         }
         at = body + size + (size & 1u);
     }
@@ -126,6 +125,8 @@ AudioClipRef AudioClip::Load(std::string_view resourcePath) {
     return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace hb

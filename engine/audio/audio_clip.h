@@ -19,7 +19,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // Clips are immutable once made, so any number of sources can play one at the same time.
 class AudioClip {
   public:
-    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
+    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> data);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/scene_registry.h"
+#include "framework/sound/sound_manager.h"
 #include "match/record_fixture.h"
 
 namespace hb {
@@ -39,6 +40,15 @@ TEST_F(GSystemTest, FirstRunStartsAFreshRecordWithoutSavingIt) {
     EXPECT_EQ(GSystem::userData->stage, 1);
     EXPECT_EQ(GSystem::userData->Money(), 0);
     EXPECT_FALSE(Prefs::HasKey("UserData"));
+}
+
+TEST_F(GSystemTest, SoundsAreLoadedBeforeTheFirstFrame) {
+    CreateSystem();
+    auto& sound = Make("SoundManager").AddComponent<SoundManager>();
+    EXPECT_FALSE(sound.isInit);
+    Frames(1);
+    EXPECT_TRUE(sound.isInit);
+    EXPECT_EQ(Prefs::GetInt("sound"), 1);  // the first run writes both switches
 }
 
 TEST_F(GSystemTest, CreationLoadsTheSavedRecord) {

@@ -1,0 +1,141 @@
+#include "app/windowed_loop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "app/audio/sdl_mixer_backend.h"
+#include "app/game_session.h"
+#include "app/platform/window.h"
+#include "app/render/renderer.h"
+#include "engine/audio/audio.h"
+#include "engine/data_dir.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace hb {
+namespace {
+
+constexpr int kMaxFramesPerDraw = 5;
+constexpr double kMaxCatchUp = 0.25;  // seconds of real time a single stall may add
+
+// F12 saves into the data directory under a name that does not overwrite earlier ones.
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& dataDir) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path p = dataDir / (std::string("screenshot-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(p); ++n) {
+        p = dataDir / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    }
+    return p;
+}
+
+// Installs the device backend for the session's lifetime, or leaves the silent one.
+class AudioDevice {
+  public:
+    AudioDevice() {
+        std::string error;
+        backend_ = CreateSdlMixerBackend(error);
+        if (backend_) {
+            Audio::Install(backend_.get());
+        } else {
+            Log::Warning(error);
+        }
+    }
+    ~AudioDevice() {
+        if (backend_) Audio::Install(nullptr);
+    }
+
+  private:
+    std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace
+
+int RunWindowed(GameSession& session, const Options& options) {
+    std::string error;
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    std::unique_ptr<Window> window = CreateSdlWindow(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Create(error);
+    if (!renderer) {
+        std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
+        return 1;
+    }
+    AudioDevice audio;
+
+    auto draw = [&] {
+        auto begin = FrameStats::Clock::now();
+        renderer->Draw(session.scene(), window->drawableWidth(), window->drawableHeight());
+        session.stats().AddRender(FrameStats::Clock::now() - begin);
+        session.stats().SetDrawCalls(renderer->lastDrawCalls());
+    };
+    // A script's screenshot shows the state as of its line: draw it now, then read it back.
+    session.SetScreenshotHook([&](const std::string& file, std::string& err) {
+        draw();
+        return renderer->SaveScreenshot(file, err);
+    });
+    if (!session.LoadScript()) {
+        std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+        return 3;
+    }
+
+    const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double owed = 0;
+    bool paused = false;
+    while (window->PumpEvents()) {
+        Clock::time_point now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!window->focused()) {
+            if (!paused) Audio::SetMasterPause(paused = true);
+            SDL_Delay(30);
+            continue;
+        }
+        if (paused) Audio::SetMasterPause(paused = false);
+
+        owed += std::min(elapsed, kMaxCatchUp);
+        for (int ran = 0; owed >= session.frameStep() && ran < kMaxFramesPerDraw;) {
+            switch (session.RunFrame()) {
+                case GameSession::Outcome::Ran:
+                    owed -= session.frameStep();
+                    ++ran;
+                    break;
+                case GameSession::Outcome::ScriptFinished:
+                    break;
+                case GameSession::Outcome::Quit:
+                    return 0;
+                case GameSession::Outcome::Error:
+                    std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
+                    return 3;
+            }
+        }
+        if (owed > session.frameStep() * kMaxFramesPerDraw) owed = 0;  // give up the backlog
+
+        draw();
+        if (window->TakeScreenshotRequest()) {
+            std::string err;
+            std::filesystem::path file = NextScreenshotPath(dataDir);
+            if (renderer->SaveScreenshot(file, err)) {
+                Log::Info("screenshot saved to " + file.string());
+            } else {
+                Log::Error(err);
+            }
+        }
+        window->SwapBuffers();
+    }
+    return 0;
+}
+
+}  // namespace hb
