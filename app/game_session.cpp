@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "engine/ui/ui_query.h"
 #include "match/g_system.h"
 #include "scenes/scene_catalog.h"
 
@@ -61,6 +62,16 @@ bool GameSession::LoadScript() {
     }
     ScriptHooks hooks;
     hooks.dump = [this] { return DumpState(); };
+    hooks.findButton = [](const std::string& name, float& x, float& y, std::string& err) {
+        glm::vec2 point;
+        if (!FindClickPoint(name, point, err)) return false;
+        x = point.x;
+        y = point.y;
+        return true;
+    };
+    hooks.type = [](const std::string& name, const std::string& text, std::string& err) {
+        return TypeIntoInputField(name, text, err);
+    };
     hooks.loadScene = [this](const std::string& name, std::string& err) {
         if (scene_->LoadScene(name)) return true;
         err = "no scene named '" + name + "'";
@@ -129,6 +140,16 @@ std::string GameSession::DumpState() const {
     // The record exactly as it is saved, so a bug report carries the player's progress.
     if (std::string record = GSystem::RecordJson(); !record.empty()) {
         dump["record"] = nlohmann::ordered_json::parse(record);
+    }
+    dump["ui"] = nlohmann::ordered_json::array();
+    std::vector<UiElementInfo> elements;
+    CollectUiElements(elements);
+    for (const UiElementInfo& e : elements) {
+        nlohmann::ordered_json item;
+        item["name"] = e.name;
+        if (e.hasText) item["text"] = e.text;
+        if (e.isButton) item["interactable"] = e.interactable;
+        dump["ui"].push_back(std::move(item));
     }
     dump["log"] = Log::Recent(20);
     return dump.dump();

@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "engine/scene_registry.h"
+#include "engine/ui/event_system.h"
 #include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
 

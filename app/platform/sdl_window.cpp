@@ -6,6 +6,7 @@
 #include "app/platform/window.h"
 #include "engine/input.h"
 #include "engine/screen.h"
+#include "engine/ui/event_system.h"
 
 namespace hb {
 namespace {
@@ -115,6 +116,7 @@ class SdlWindow final : public Window {
                     Input::QueueRelease(FingerToPixels(e.tfinger.x, e.tfinger.y));
                 }
                 break;
+            case SDL_TEXTINPUT: EventSystem::TextInput(e.text.text); break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
@@ -204,6 +206,7 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSettings& settings, std::str
         return nullptr;
     }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    SDL_StartTextInput();  // typed characters reach a focused input field
     return std::make_unique<SdlWindow>(window, context);
 }
 

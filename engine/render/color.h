@@ -1,0 +1,64 @@
+#pragma once
+
+#include <algorithm>
+
+#include <glm/vec4.hpp>
+
+namespace hb {
+
+// A linear RGBA colour with components in 0..1 (values above 1 are allowed for emission).
+// Plain value; the named constants follow the usual engine palette.
+struct Color {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 1.0f;
+
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
+
+    static const Color white;
+    static const Color black;
+    static const Color red;
+    static const Color green;
+    static const Color blue;
+    static const Color yellow;
+    static const Color grey;
+    static const Color gray;
+    static const Color clear;
+
+    // From 8-bit channels, as colour pickers and theme tables write them.
+    static constexpr Color FromBytes(int red, int green, int blue, int alpha = 255) {
+        return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f};
+    }
+    // Component-wise interpolation; t is clamped to 0..1.
+    static Color Lerp(const Color& from, const Color& to, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    }
+
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    glm::vec4 ToVec4() const { return {r, g, b, a}; }
+
+    friend constexpr Color operator*(const Color& x, const Color& y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
+    friend constexpr Color operator*(const Color& x, float s) {
+        return {x.r * s, x.g * s, x.b * s, x.a * s};
+    }
+    friend constexpr bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color Color::red{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color Color::green{0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr Color Color::blue{0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr Color Color::yellow{1.0f, 0.92f, 0.016f, 1.0f};
+inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1.0f};
+inline constexpr Color Color::gray = Color::grey;
+inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace hb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+
+namespace hb {
+
+class Animator;
+
+// Draws a body posed by a rig. The rig id (such as "humanoid") names a skeleton the
+// renderer knows; the pose comes from the Animator on this object or the nearest parent
+// (its current state name and normalised time, plus the state it fades from). The mesh is
+// the body drawn on that rig, usually a custom mesh; material slot i colours body part i.
+class SkinnedMeshRenderer : public Renderer {
+  public:
+    std::string rig = "humanoid";
+    Mesh sharedMesh = Mesh::Capsule();
+    // Bounds in the object's local space around the body in any pose; the default fits a
+    // standing figure about 1.8 units tall with its feet at the origin.
+    Aabb localBounds{glm::vec3(-0.5f, 0.0f, -0.5f), glm::vec3(0.5f, 1.9f, 0.5f)};
+
+    // The animator that poses this body, or nullptr (drawn in the rig's rest pose).
+    const Animator* animator() const;
+
+    Aabb bounds() const override;
+};
+
+}  // namespace hb
