@@ -8,7 +8,7 @@ namespace hb {
 
 // Frame times for --stats: CPU time of the update and of the render, per frame.
 class FrameStats {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     FrameStats() {
@@ -22,7 +22,7 @@ class FrameStats {
     // "frames N, update median X ms p99 Y ms, render median ..., draw calls D".
     std::string Report(long frames) const;
 
-  private:
+private:
     static void Add(std::vector<double>& v, Clock::duration d) {
         // Keeps the first 65,536 samples: enough for the percentiles of a long run without
         // growing in a frame.

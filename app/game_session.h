@@ -17,7 +17,7 @@ class ScriptRunner;
 // scene, and the script being played. The window (when there is one) drives it frame
 // by frame; headless runs step it back to back.
 class GameSession {
-  public:
+public:
     explicit GameSession(const Options& options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -42,7 +42,7 @@ class GameSession {
     const std::string& error() const { return error_; }
     std::string DumpState() const;
 
-  private:
+private:
     Options options_;
     double frameStep_;
     std::unique_ptr<PreferenceStore> prefs_;

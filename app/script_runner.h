@@ -31,7 +31,7 @@ struct ScriptHooks {
 // needs no frame, queues input, and says whether the host should run a frame now.
 // This lets the windowed app keep drawing while a script plays.
 class ScriptRunner {
-  public:
+public:
     ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands, ScriptHooks hooks,
                  double frameStep);
 
@@ -41,7 +41,7 @@ class ScriptRunner {
 
     const std::string& error() const { return error_; }
 
-  private:
+private:
     // A command expands into these steps; frames are spent one at a time.
     struct Step {
         enum class Kind { Frames, UntilTime, UntilPhase, Press, Move, Release, KeyDown, KeyUp };

@@ -36,7 +36,7 @@ std::filesystem::path NextScreenshotPath(const std::filesystem::path& dataDir) {
 
 // Installs the device backend for the session's lifetime, or leaves the silent one.
 class AudioDevice {
-  public:
+public:
     AudioDevice() {
         std::string error;
         backend_ = CreateSdlMixerBackend(error);
@@ -50,7 +50,7 @@ class AudioDevice {
         if (backend_) Audio::Install(nullptr);
     }
 
-  private:
+private:
     std::unique_ptr<AudioBackend> backend_;
 };
 

@@ -29,7 +29,9 @@ void Input::QueuePress(glm::vec2 position) {
     queuedPosition_ = position;
 }
 
-void Input::QueueMove(glm::vec2 position) { queuedPosition_ = position; }
+void Input::QueueMove(glm::vec2 position) {
+    queuedPosition_ = position;
+}
 
 void Input::QueueRelease() {
     queuedRelease_ = true;
@@ -46,7 +48,9 @@ void Input::QueueKeyDown(KeyCode key) {
     queuedHeld_[Index(key)] = true;
 }
 
-void Input::QueueKeyUp(KeyCode key) { queuedHeld_[Index(key)] = false; }
+void Input::QueueKeyUp(KeyCode key) {
+    queuedHeld_[Index(key)] = false;
+}
 
 void Input::BeginFrame() {
     pressed_ = queuedPress_;

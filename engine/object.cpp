@@ -39,7 +39,9 @@ Object::Object() {
     ++r.live;
 }
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
 void Object::MarkDestroyed() {
     if (destroyed_) return;
@@ -60,6 +62,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-int Object::LiveCount() { return TheRegistry().live; }
+int Object::LiveCount() {
+    return TheRegistry().live;
+}
 
 }  // namespace hb

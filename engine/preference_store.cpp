@@ -83,7 +83,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Leaves a shared prepared statement ready for its next use however the current one ends.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -98,7 +98,7 @@ class StatementUse {
     }
     sqlite3_stmt* Statement() const { return statement_; }
 
-  private:
+private:
     sqlite3_stmt* statement_;
 };
 

@@ -15,7 +15,7 @@ namespace hb {
 // writing a key with another type replaces it, and reading a key as a type it does not hold
 // gives the caller's default.
 class PreferenceStore {
-  public:
+public:
     using Value = std::variant<int, float, std::string>;
 
     virtual ~PreferenceStore() = default;
@@ -41,24 +41,24 @@ class PreferenceStore {
     // Whether the values outlive the process.
     virtual bool IsPersistent() const = 0;
 
-  protected:
+protected:
     virtual std::optional<Value> Read(std::string_view key) const = 0;
     virtual void Write(std::string_view key, Value value) = 0;
 };
 
 // Values kept in memory only: for tests, and the fallback when no file can be written.
 class MemoryPreferenceStore final : public PreferenceStore {
-  public:
+public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool IsPersistent() const override { return false; }
 
-  protected:
+protected:
     std::optional<Value> Read(std::string_view key) const override;
     void Write(std::string_view key, Value value) override;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
 };
@@ -67,7 +67,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
 // logging mode with full syncs, so a crash or a kill at any moment leaves either the old value
 // or the new one, never a damaged file.
 class SqlitePreferenceStore final : public PreferenceStore {
-  public:
+public:
     enum class OpenFailure {
         None,
         // The file exists but is not a sound database: garbage, damaged, or not a file at all.
@@ -97,22 +97,22 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     const std::filesystem::path& Path() const { return path_; }
 
-  protected:
+protected:
     std::optional<Value> Read(std::string_view key) const override;
     void Write(std::string_view key, Value value) override;
 
-  private:
+private:
     struct Connection;
     // Only Open builds a store, and only once the connection has passed its checks.
     struct PassKey {
         explicit PassKey() = default;
     };
 
-  public:
+public:
     SqlitePreferenceStore(PassKey, std::filesystem::path path,
                           std::unique_ptr<Connection> connection);
 
-  private:
+private:
     static std::optional<OpenResult> PrepareStatements(Connection& connection);
 
     std::filesystem::path path_;
@@ -134,7 +134,7 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path
 // it; until then, and after Install(nullptr), an internal memory store stands in so that no
 // call ever fails for want of a store.
 class Prefs {
-  public:
+public:
     static void Install(PreferenceStore* store);
     static PreferenceStore& Store();
 

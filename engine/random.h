@@ -21,7 +21,7 @@ struct RandomState {
 //
 // The state is static and not guarded by a lock: the game draws numbers on the main thread only.
 class Random {
-  public:
+public:
     static void InitState(uint32_t seed);
 
     static RandomState GetState();

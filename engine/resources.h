@@ -17,7 +17,7 @@ namespace hb {
 // ".." component is refused with an error and never resolved, which keeps every lookup inside
 // its root.
 class Resources {
-  public:
+public:
     // The directories searched, in order: the assets directory first, then generated ones such
     // as the build's synthesised sounds. The first root holding a match wins.
     static void SetRoots(std::vector<std::filesystem::path> roots);

@@ -52,9 +52,15 @@ void BeginWait(RoutineSlot* slot, WaitKind kind, double amount) {
     slot->waitFrame = Time::frameCount();
     slot->armed = false;
     switch (kind) {
-        case WaitKind::Seconds: slot->wakeTime = Time::timeAsDouble() + amount; break;
-        case WaitKind::RealSeconds: slot->wakeTime = Time::realtimeAsDouble() + amount; break;
-        default: slot->wakeTime = 0; break;
+        case WaitKind::Seconds:
+            slot->wakeTime = Time::timeAsDouble() + amount;
+            break;
+        case WaitKind::RealSeconds:
+            slot->wakeTime = Time::realtimeAsDouble() + amount;
+            break;
+        default:
+            slot->wakeTime = 0;
+            break;
     }
 }
 

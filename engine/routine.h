@@ -85,13 +85,21 @@ struct WaitAwaiter {
 };
 
 // Resumes on the next frame's routine step.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame};
+}
 // Resumes after this frame's late updates (or the next frame's, when awaited there).
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 // Resumes on the first frame whose game time has reached now + seconds.
-inline WaitAwaiter Seconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaiter Seconds(double seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 // Like Seconds, but in unscaled real time: it runs on while the time scale is 0.
-inline WaitAwaiter RealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline WaitAwaiter RealSeconds(double seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
 
 struct UntilAwaiter {
     std::function<bool()> condition;
@@ -100,6 +108,8 @@ struct UntilAwaiter {
     void await_resume() const noexcept {}
 };
 // Resumes on the first routine step at which the condition holds (checked once per frame).
-inline UntilAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline UntilAwaiter WaitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 }  // namespace hb

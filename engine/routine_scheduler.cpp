@@ -10,7 +10,9 @@ RoutineScheduler::RoutineScheduler() {
     slots_.push_back(std::make_unique<RoutineSlot>());
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::CoHandle root = routine.Release();
@@ -45,7 +47,9 @@ RoutineSlot* RoutineScheduler::Find(RoutineHandle handle) const {
     return (slot->root && slot->generation == handle.generation) ? slot : nullptr;
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Find(handle) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return Find(handle) != nullptr;
+}
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     RoutineSlot* slot = Find(handle);
@@ -111,12 +115,21 @@ void RoutineScheduler::ResumeTimed() {
         if (!slot.root || slot.running || slot.waitFrame >= frame) continue;
         bool due = false;
         switch (slot.wait) {
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::Seconds: due = now + Time::kEpsilon >= slot.wakeTime; break;
-            case WaitKind::RealSeconds: due = real + Time::kEpsilon >= slot.wakeTime; break;
-            case WaitKind::Until: due = slot.condition && slot.condition(); break;
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::Seconds:
+                due = now + Time::kEpsilon >= slot.wakeTime;
+                break;
+            case WaitKind::RealSeconds:
+                due = real + Time::kEpsilon >= slot.wakeTime;
+                break;
+            case WaitKind::Until:
+                due = slot.condition && slot.condition();
+                break;
             case WaitKind::None:
-            case WaitKind::EndOfFrame: break;
+            case WaitKind::EndOfFrame:
+                break;
         }
         if (due) {
             slot.condition = nullptr;

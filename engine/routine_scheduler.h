@@ -22,7 +22,7 @@ struct RoutineSlot {
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
     uint64_t waitFrame = 0;  // frame on which the wait began
-    bool armed = false;      // set when an end-of-frame pass begins; waits begun during it stay unarmed
+    bool armed = false;  // set when an end-of-frame pass begins; waits begun during it stay unarmed
     std::function<bool()> condition;
     bool running = false;
     bool stopRequested = false;

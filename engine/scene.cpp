@@ -51,7 +51,9 @@ Scene& Scene::Current() {
     return *gCurrent;
 }
 
-bool Scene::HasCurrent() { return gCurrent != nullptr; }
+bool Scene::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
     // The constructor is private so that only the scene creates objects.
@@ -76,7 +78,9 @@ void Scene::Register(Component& component) {
     pendingStart_.push_back(&component);
 }
 
-void Scene::AddFrameStep(FrameStep step, void* context) { frameSteps_.push_back({step, context}); }
+void Scene::AddFrameStep(FrameStep step, void* context) {
+    frameSteps_.push_back({step, context});
+}
 
 void Scene::RemoveFrameStep(void* context) {
     std::erase_if(frameSteps_, [context](const Step& s) { return s.context == context; });
@@ -92,7 +96,8 @@ void Scene::Tick(double unscaledStep) {
         Component* c = updateList_[i];
         if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
     }
-    for (size_t i = 0; i < frameSteps_.size(); ++i) frameSteps_[i].fn(*this, frameSteps_[i].context);
+    for (size_t i = 0; i < frameSteps_.size(); ++i)
+        frameSteps_[i].fn(*this, frameSteps_[i].context);
     routines_.ResumeTimed();
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];

@@ -131,8 +131,14 @@ private:
 };
 
 // Engine-style free functions acting on the current scene.
-inline void Destroy(Object& object, float delay = 0) { Scene::Current().Destroy(object, delay); }
-inline void DestroyImmediate(Object& object) { Scene::Current().DestroyImmediate(object); }
-inline void DontDestroyOnLoad(SceneObject& object) { Scene::Current().DontDestroyOnLoad(object); }
+inline void Destroy(Object& object, float delay = 0) {
+    Scene::Current().Destroy(object, delay);
+}
+inline void DestroyImmediate(Object& object) {
+    Scene::Current().DestroyImmediate(object);
+}
+inline void DontDestroyOnLoad(SceneObject& object) {
+    Scene::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace hb

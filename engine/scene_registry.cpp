@@ -21,6 +21,8 @@ const SceneRegistry::Builder* SceneRegistry::Find(std::string_view name) {
     return it == Builders().end() ? nullptr : &it->second;
 }
 
-void SceneRegistry::Clear() { Builders().clear(); }
+void SceneRegistry::Clear() {
+    Builders().clear();
+}
 
 }  // namespace hb

@@ -26,7 +26,9 @@ const Template* TemplateLibrary::Find(std::string_view name) {
     return it == Library().end() ? nullptr : &it->second;
 }
 
-void TemplateLibrary::Clear() { Library().clear(); }
+void TemplateLibrary::Clear() {
+    Library().clear();
+}
 
 SceneObject& Instantiate(const Template& templ, Transform* parent) {
     if (!templ.build) {
@@ -37,8 +39,8 @@ SceneObject& Instantiate(const Template& templ, Transform* parent) {
     return templ.build(parent);
 }
 
-SceneObject& Instantiate(const Template& templ, const glm::vec3& position, const glm::quat& rotation,
-                         Transform* parent) {
+SceneObject& Instantiate(const Template& templ, const glm::vec3& position,
+                         const glm::quat& rotation, Transform* parent) {
     SceneObject& object = Instantiate(templ, parent);
     object.transform().SetPosition(position);
     object.transform().SetRotation(rotation);

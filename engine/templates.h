@@ -32,8 +32,8 @@ public:
 };
 
 SceneObject& Instantiate(const Template& templ, Transform* parent = nullptr);
-SceneObject& Instantiate(const Template& templ, const glm::vec3& position, const glm::quat& rotation,
-                         Transform* parent = nullptr);
+SceneObject& Instantiate(const Template& templ, const glm::vec3& position,
+                         const glm::quat& rotation, Transform* parent = nullptr);
 // By name; fails loudly when nothing of that name is registered.
 SceneObject& Instantiate(std::string_view templateName, Transform* parent = nullptr);
 

@@ -12,7 +12,7 @@ namespace hb {
 // The persistent system object: it holds the one live progress record for the whole run and
 // moves it between memory and the preference store.
 class GSystem : public SingletonMonoPersistent<GSystem> {
-  public:
+public:
     // The preference key of the saved record.
     static constexpr std::string_view kUserDataKey = "UserData";
 
@@ -28,7 +28,7 @@ class GSystem : public SingletonMonoPersistent<GSystem> {
     // The live record exactly as SaveUserData writes it; empty when there is none.
     static std::string RecordJson();
 
-  protected:
+protected:
     // Registers (or turns a duplicate away) and then loads the record. A duplicate brought by a
     // reloaded scene loads too, so the live record becomes the last saved one.
     void Awake() override;

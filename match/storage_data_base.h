@@ -53,7 +53,7 @@ std::optional<T> Load(std::string_view name) {
 // preference store. T derives from StorageDataBase<T>.
 template <class T>
 class StorageDataBase {
-  public:
+public:
     static constexpr std::string_view saveName = "StorageData";
 
     std::string ToJSonString() const { return ::hb::ToJSonString(Self()); }
@@ -69,7 +69,7 @@ class StorageDataBase {
     }
     static std::optional<T> LoadData() { return LoadData(saveName); }
 
-  private:
+private:
     const T& Self() const { return static_cast<const T&>(*this); }
 };
 

@@ -23,7 +23,7 @@ using ItemPair = std::array<int, 2>;
 // 2 earned and claimable by video, 3 the current rare target; unlockedItemCounts counts the
 // non-zero cells of each slot, and every rule that changes a cell keeps the two in step.
 class UserData : public UserDataBase<UserData> {
-  public:
+public:
     static constexpr std::array<int, 4> itemCounts = {15, 16, 19, 23};
     // The row length of itemsProgress: the largest slot. Cells at or past a slot's item count
     // are never used.

@@ -12,7 +12,7 @@ namespace hb {
 // the same operations as StorageDataBase, kept as the progress record's own base.
 template <class T>
 class UserDataBase {
-  public:
+public:
     static constexpr std::string_view saveName = "StorageData";
 
     // The listed fields, keys in declaration order.
@@ -32,7 +32,7 @@ class UserDataBase {
     }
     static std::optional<T> LoadData() { return LoadData(saveName); }
 
-  private:
+private:
     const T& Self() const { return static_cast<const T&>(*this); }
 };
 

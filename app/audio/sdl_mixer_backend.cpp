@@ -29,7 +29,7 @@ struct Chunk {
 };
 
 class SdlMixerBackend final : public AudioBackend {
-  public:
+public:
     SdlMixerBackend() { Mix_AllocateChannels(kVoiceCount); }
     ~SdlMixerBackend() override {
         Mix_HaltChannel(-1);
@@ -106,7 +106,7 @@ class SdlMixerBackend final : public AudioBackend {
         return true;
     }
 
-  private:
+private:
     struct Voice {
         AudioClipRef clip;
         float volume = 1, pitch = 1;

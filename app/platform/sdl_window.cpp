@@ -32,7 +32,7 @@ std::optional<KeyCode> ToKey(SDL_Keycode k) {
 }
 
 class SdlWindow final : public Window {
-  public:
+public:
     SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
         UpdateSize();
     }
@@ -67,7 +67,7 @@ class SdlWindow final : public Window {
         return requested;
     }
 
-  private:
+private:
     // Mouse positions arrive in window points with y down; the engine wants drawable
     // pixels with y up.
     glm::vec2 ToPixels(int x, int y) const {
@@ -116,7 +116,9 @@ class SdlWindow final : public Window {
                     Input::QueueRelease(FingerToPixels(e.tfinger.x, e.tfinger.y));
                 }
                 break;
-            case SDL_TEXTINPUT: EventSystem::TextInput(e.text.text); break;
+            case SDL_TEXTINPUT:
+                EventSystem::TextInput(e.text.text);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();

@@ -8,7 +8,7 @@ namespace hb {
 // What the game needs of a window, so that a phone or browser back end can stand in for
 // the desktop one: events become engine input, and a GL context to draw into.
 class Window {
-  public:
+public:
     virtual ~Window() = default;
 
     // Handles pending events (input goes to hb::Input). False once the window was closed.

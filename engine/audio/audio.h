@@ -10,7 +10,7 @@ class SimulatedAudioBackend;
 // device backend at start-up; until then, and after Install(nullptr), an internal simulated
 // backend stands in, so audio calls work everywhere and never need a null check.
 class Audio {
-  public:
+public:
     // The caller keeps ownership and must uninstall the backend before destroying it.
     static void Install(AudioBackend* backend);
     static AudioBackend& Backend();

@@ -12,7 +12,7 @@ class AudioMixerGroup;
 // app's device output and the simulated clock used by tests and headless runs are
 // interchangeable. Voice numbers outside 0..kVoiceCount-1 are ignored by every call.
 class AudioBackend {
-  public:
+public:
     static constexpr int kVoiceCount = 10;
 
     virtual ~AudioBackend() = default;

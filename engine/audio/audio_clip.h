@@ -18,7 +18,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // A sound loaded into memory: 16-bit PCM samples, mono or stereo, interleaved frame by frame.
 // Clips are immutable once made, so any number of sources can play one at the same time.
 class AudioClip {
-  public:
+public:
     AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> data);
 
     const std::string& name() const { return name_; }
@@ -47,7 +47,7 @@ class AudioClip {
     // Forgets every cached clip; clips still held elsewhere stay valid.
     static void ClearCache();
 
-  private:
+private:
     std::string name_;
     int channels_;
     int frequency_;

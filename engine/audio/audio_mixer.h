@@ -12,7 +12,7 @@ class AudioMixer;
 // An output of a mixer that audio sources are routed to. A group reaches its mixer's exposed
 // parameters, which is how one call retunes every source routed through it.
 class AudioMixerGroup {
-  public:
+public:
     AudioMixerGroup(std::string name, AudioMixer& mixer) : name_(std::move(name)), mixer_(&mixer) {}
 
     const std::string& name() const { return name_; }
@@ -20,7 +20,7 @@ class AudioMixerGroup {
     // The factor the backend multiplies the pitch of this group's sources by.
     float pitch() const;
 
-  private:
+private:
     std::string name_;
     AudioMixer* mixer_;
 };
@@ -29,7 +29,7 @@ class AudioMixerGroup {
 // exposed before code can reach them, as with an authored mixer asset; a mixer is not copied or
 // moved because its group and the backend refer to it.
 class AudioMixer {
-  public:
+public:
     // The parameter that scales the pitch of every source routed through the mixer.
     static constexpr std::string_view kMasterPitch = "Master.Pitch";
 
@@ -48,7 +48,7 @@ class AudioMixer {
     // False, leaving `value` alone, when the parameter is not exposed.
     bool GetFloat(std::string_view parameter, float& value) const;
 
-  private:
+private:
     std::string name_;
     AudioMixerGroup master_;
     std::vector<std::pair<std::string, float>> parameters_;
@@ -57,7 +57,7 @@ class AudioMixer {
 // The game's two mixers, one for music and one for sound effects, so that retuning the pitch
 // of the effects leaves the music alone. They live for the whole process.
 class AudioMixers {
-  public:
+public:
     static AudioMixerGroup& Music();
     static AudioMixerGroup& SFX();
 };

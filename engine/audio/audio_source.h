@@ -11,7 +11,7 @@ class AudioMixerGroup;
 // its own voice from creation to destruction, so the backend is the only keeper of playback
 // state and isPlaying() is always the backend's answer. Disabling the source stops it.
 class AudioSource : public Component {
-  public:
+public:
     AudioSource();
     ~AudioSource() override;
 
@@ -42,11 +42,11 @@ class AudioSource : public Component {
     // The backend voice this source drives; -1 when every voice was taken at its creation.
     int voice() const { return voice_; }
 
-  protected:
+protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     void PushSettings() const;
     void ReleaseVoice();
 

@@ -11,7 +11,7 @@ namespace hb {
 // answers exactly as a device would. Tests and headless runs use it; tests also read a voice's
 // state to see what the game asked for.
 class SimulatedAudioBackend final : public AudioBackend {
-  public:
+public:
     struct Voice {
         AudioClipRef clip;
         const AudioMixerGroup* group = nullptr;
@@ -46,7 +46,7 @@ class SimulatedAudioBackend final : public AudioBackend {
     // Seconds of the clip played so far (within the current loop when looping).
     double position(int voice) const;
 
-  private:
+private:
     struct Track {
         Voice v;
         double played = 0;  // clip seconds consumed up to `anchor`

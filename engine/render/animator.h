@@ -34,7 +34,7 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // Parameters (SetTrigger, SetBool, ...) are plain storage: nothing in the controller
 // reads them, and a trigger stays set until ResetTrigger.
 class Animator : public Component {
-  public:
+public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller)
         : runtimeAnimatorController(std::move(controller)) {}
@@ -81,7 +81,7 @@ class Animator : public Component {
 
     void Update() override;
 
-  private:
+private:
     enum class ParamType { Trigger, Bool, Float, Int };
     struct Parameter {
         std::string name;

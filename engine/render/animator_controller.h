@@ -18,7 +18,7 @@ struct AnimatorState {
 // it, e.g. through std::shared_ptr<const AnimatorController>. The first state added is
 // the default state unless SetDefaultState says otherwise.
 class AnimatorController {
-  public:
+public:
     AnimatorController() = default;
     explicit AnimatorController(std::string controllerName) : name_(std::move(controllerName)) {}
 
@@ -39,7 +39,7 @@ class AnimatorController {
     // name every frame logs once (logging allocates). Main thread only.
     bool FirstReportOfMissing(std::string_view stateName) const;
 
-  private:
+private:
     std::string name_;
     mutable std::vector<std::string> reportedMissing_;
     std::vector<AnimatorState> states_;

@@ -21,7 +21,7 @@ enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 // the distance in world units from the camera along its forward axis (negative behind
 // it). Viewport points are the same with x and y in 0..1.
 class Camera : public Component {
-  public:
+public:
     float fieldOfView = 60.0f;  // vertical, in degrees (perspective)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -71,7 +71,7 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     // Camera space with +Z forward (the transform's own axes, before the OpenGL flip).
     glm::vec3 WorldToView(const glm::vec3& world) const;
     glm::vec3 ViewToWorld(const glm::vec3& view) const;

@@ -72,7 +72,7 @@ struct MeshData {
 // stay valid until that id is unregistered; re-registering an id keeps the pointer and
 // raises its revision so a renderer knows to upload it again.
 class MeshLibrary {
-  public:
+public:
     static void Register(std::string id, MeshData data);
     static void Unregister(std::string_view id);
     static void Clear();  // every custom mesh; the primitives stay

@@ -9,7 +9,7 @@ namespace hb {
 
 // Draws one mesh at its object's transform.
 class MeshRenderer : public Renderer {
-  public:
+public:
     MeshRenderer() = default;
     explicit MeshRenderer(Mesh m, Material mat = {}) : mesh(std::move(m)) {
         materials.front() = std::move(mat);

@@ -48,7 +48,7 @@ struct Particle {
 // Shapes emit around the local +Y axis: Cone opens upwards from a disc of `radius` in the
 // XZ plane, Hemisphere is the upper half of Sphere, Point sends particles every way.
 class ParticleSystem : public Renderer {
-  public:
+public:
     struct MainModule {
         float duration = 5.0f;  // seconds of one emission cycle
         bool loop = true;       // start the next cycle at the end of each
@@ -150,7 +150,7 @@ class ParticleSystem : public Renderer {
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     struct Frame;  // the transform's state for one step
 
     void Step(double seconds);

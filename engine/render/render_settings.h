@@ -12,7 +12,7 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 // game sets (a theme sets ambient, fog and the camera's background per stage). Reset puts
 // back the defaults below; call it when a scene is built from scratch.
 class RenderSettings {
-  public:
+public:
     static inline Color ambientLight = Color(0.2f, 0.2f, 0.2f, 1.0f);
     // Scales ambientLight. 0 leaves only the sun (and emission) lighting the scene.
     static inline float ambientIntensity = 1.0f;

@@ -13,7 +13,7 @@ namespace hb {
 // renderers and particle systems. It holds the material slots and the 2D sorting keys;
 // a disabled renderer (or one on an inactive object) is not drawn.
 class Renderer : public Component {
-  public:
+public:
     // Slot i colours sub-mesh i (or part i of a rig). There is always at least one slot.
     std::vector<Material> materials{Material{}};
     // Transparent and particle draws are ordered by layer, then order, then distance.
@@ -44,7 +44,7 @@ class Renderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     int registryIndex_ = -1;  // position in enabledRenderers(), -1 when not listed
 };
 

@@ -14,7 +14,7 @@ class Animator;
 // (its current state name and normalised time, plus the state it fades from). The mesh is
 // the body drawn on that rig, usually a custom mesh; material slot i colours body part i.
 class SkinnedMeshRenderer : public Renderer {
-  public:
+public:
     std::string rig = "humanoid";
     Mesh sharedMesh = Mesh::Capsule();
     // Bounds in the object's local space around the body in any pose; the default fits a

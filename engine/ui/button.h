@@ -8,7 +8,7 @@ namespace hb {
 // A press-and-release target. It clicks when the pointer is released over the same button
 // it was pressed on, and only while it is interactable and active.
 class Button final : public Selectable {
-  public:
+public:
     UiEvent<> onClick;
 
     // Clicks as a player would: the listeners run only when the button is interactable and

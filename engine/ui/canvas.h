@@ -24,7 +24,7 @@ namespace hb {
 // them); only the outermost one, the root canvas, takes the screen. Root canvases stack by
 // sortingOrder, higher on top; equal orders stack in order of creation.
 class Canvas final : public Component {
-  public:
+public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
@@ -58,7 +58,7 @@ class Canvas final : public Component {
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     friend class RectTransform;
     // Puts the canvas on the screen: pivot at its share of the screen, scaled, unrotated.
     void ApplyPlacement() const;

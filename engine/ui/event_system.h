@@ -27,7 +27,7 @@ class Selectable;
 // IsPointerOverUIObject does not depend on that order: it casts afresh when asked, so it
 // sees the UI as it is at that moment.
 class EventSystem final : public Component {
-  public:
+public:
     static constexpr int kExecutionOrder = ExecutionOrder::GameManager - 100;
 
     // The enabled event system of the scene, or nullptr.
@@ -58,7 +58,7 @@ class EventSystem final : public Component {
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     void DeliverKeyboard();
     void OnPress(glm::vec2 screen);
     void OnRelease(glm::vec2 screen);

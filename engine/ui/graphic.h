@@ -15,7 +15,7 @@ class RectTransform;
 // is how invisible blockers and full-screen tap areas are made; turn raycastTarget off on
 // decoration so presses reach what lies beneath.
 class Graphic : public Component {
-  public:
+public:
     Color color = Color::white;
     bool raycastTarget = true;
 
@@ -31,10 +31,10 @@ class Graphic : public Component {
 
     void Awake() override;
 
-  protected:
+protected:
     Graphic() = default;
 
-  private:
+private:
     Color tint_ = Color::white;
 };
 

@@ -8,7 +8,7 @@ namespace hb {
 
 // A sprite (or a plain rectangle of its colour when no sprite is set) filling its rect.
 class Image final : public Graphic {
-  public:
+public:
     enum class Type { Simple, Sliced, Filled };
     // Filled images show fillAmount of the sprite: a bar growing along one axis, or a wedge
     // sweeping around the centre.
@@ -38,7 +38,7 @@ class Image final : public Graphic {
     // Clamped to 0..1; it matters only for Type::Filled.
     void SetFillAmount(float amount);
 
-  private:
+private:
     float fillAmount_ = 1.0f;
 };
 

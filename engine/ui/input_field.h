@@ -18,7 +18,7 @@ namespace hb {
 // The field keeps its text itself and shows it in textComponent; the placeholder graphic is
 // enabled exactly while the text is empty.
 class InputField final : public Selectable {
-  public:
+public:
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
     UiEvent<> onSelect;    // took the focus
@@ -51,7 +51,7 @@ class InputField final : public Selectable {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void Assign(std::string_view value, bool notify);
     void RefreshDisplay();
 

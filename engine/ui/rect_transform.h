@@ -49,7 +49,7 @@ struct Rect {
 // A new element sits at anchored position (0, 0) with size 100 x 100 and centred anchors and
 // pivot; whatever local position its Transform had before is replaced.
 class RectTransform final : public Component {
-  public:
+public:
     RectTransform() = default;
 
     // A new scene object with a RectTransform, under parent (usually another UI element).
@@ -107,7 +107,7 @@ class RectTransform final : public Component {
     // Brings the chain from the root canvas down to this element up to date; returns the rect.
     Rect LayoutChain() const;
 
-  private:
+private:
     Rect RectIn(const Rect& parentRect) const;
     glm::vec2 AnchorReference(const Rect& parentRect) const;
     Rect ParentRect() const;

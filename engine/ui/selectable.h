@@ -19,7 +19,7 @@ struct ColorBlock {
 // graphic, and the pointer steps the event system sends. A selectable that is not
 // interactable still receives presses (so it blocks whatever lies beneath) but acts on none.
 class Selectable : public Component {
-  public:
+public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     // Interactable, enabled, and on an object active in the hierarchy.
@@ -42,12 +42,12 @@ class Selectable : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  protected:
+protected:
     Selectable() = default;
     // Tints the target graphic for the current state.
     void ApplyTint();
 
-  private:
+private:
     Handle<Graphic> targetGraphic_;
     ColorBlock colors_;
     bool interactable_ = true;

@@ -26,7 +26,7 @@ enum class TextAnchor {
 // Unlike images, texts are not raycast targets by default: a label on a button must let the
 // press through to the button's image.
 class Text final : public Graphic {
-  public:
+public:
     // A copy of the glyphs drawn behind the text: an outline around it, or a shadow offset
     // from it. Distances are in canvas units, x right and y up.
     struct Effect {

@@ -12,7 +12,7 @@ namespace hb {
 // character), not for anything that fires every frame.
 template <class... Args>
 class UiEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     // Returns an id for RemoveListener.
@@ -32,7 +32,7 @@ class UiEvent {
         for (const Entry& e : snapshot) e.fn(args...);
     }
 
-  private:
+private:
     struct Entry {
         int id;
         Listener fn;

@@ -8,7 +8,7 @@ namespace hb {
 // the object's first frame rather than at creation, so a builder may still re-parent the
 // object under a root of its choice in the meantime.
 class DontDestroyOnload : public Component {
-  protected:
+protected:
     void Start() override;
 };
 

@@ -9,13 +9,13 @@ namespace hb {
 // guarded against other threads: read it first on the main thread.
 template <class T>
 class Singleton {
-  public:
+public:
     static T* Instance() {
         if (instance_ == nullptr) instance_ = std::make_unique<T>();
         return instance_.get();
     }
 
-  private:
+private:
     static inline std::unique_ptr<T> instance_;
 };
 

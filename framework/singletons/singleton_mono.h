@@ -11,11 +11,11 @@ namespace hb {
 // empty once the registered object is destroyed, so a reloaded scene's copy registers anew.
 template <class T>
 class SingletonMono : public Component {
-  public:
+public:
     static T* Instance() { return instance_.Get(); }
     static void SetInstance(T* instance) { instance_ = instance; }
 
-  protected:
+protected:
     // The creation step. A duplicate destroys its whole object at the end of the frame and
     // leaves the registered one in place; a subclass's own creation work after calling
     // this still runs, even on the duplicate.
@@ -27,7 +27,7 @@ class SingletonMono : public Component {
         instance_ = static_cast<T*>(this);
     }
 
-  private:
+private:
     static inline Handle<T> instance_;
 };
 

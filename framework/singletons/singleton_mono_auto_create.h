@@ -12,13 +12,13 @@ namespace hb {
 // left alone). The object does not survive scene loads.
 template <class T>
 class SingletonMonoAutoCreate : public Component {
-  public:
+public:
     static T* Instance() {
         if (!instance_) instance_ = singleton_detail::FindOrCreate<T>();
         return instance_.Get();
     }
 
-  protected:
+protected:
     // The destruction step. Destroying any T, registered or not, empties the slot; a later read
     // then searches again and adopts a T that is still there.
     void OnDestroy() override { instance_.Reset(); }
@@ -26,7 +26,7 @@ class SingletonMonoAutoCreate : public Component {
     // The quit step, for the app to call when it quits.
     virtual void OnApplicationQuit() { instance_.Reset(); }
 
-  private:
+private:
     static inline Handle<T> instance_;
 };
 

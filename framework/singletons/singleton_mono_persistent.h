@@ -13,11 +13,11 @@ namespace hb {
 // empty once the registered object is destroyed.
 template <class T>
 class SingletonMonoPersistent : public Component {
-  public:
+public:
     static T* Instance() { return instance_.Get(); }
     static void SetInstance(T* instance) { instance_ = instance; }
 
-  protected:
+protected:
     // The creation step. A subclass that overrides it calls this first; its own work after the
     // call still runs on a doomed duplicate, which is how a second GSystem reloads the record.
     void Awake() override {
@@ -29,7 +29,7 @@ class SingletonMonoPersistent : public Component {
         gameObject().scene().DontDestroyOnLoad(gameObject());
     }
 
-  private:
+private:
     static inline Handle<T> instance_;
 };
 

@@ -11,7 +11,7 @@ namespace hb {
 // fills the empty slot, by adoption or by creation, it marks the instance's object to survive.
 template <class T>
 class SingletonPersistentAutoCreate : public Component {
-  public:
+public:
     static T* Instance() {
         if (!instance_) {
             instance_ = singleton_detail::FindOrCreate<T>();
@@ -21,14 +21,14 @@ class SingletonPersistentAutoCreate : public Component {
         return instance_.Get();
     }
 
-  protected:
+protected:
     // The creation step only turns duplicates away. It never fills the slot: a T placed in the
     // scene is adopted by the getter's search when the slot is next read empty.
     void Awake() override {
         if (instance_) gameObject().scene().Destroy(gameObject());
     }
 
-  private:
+private:
     static inline Handle<T> instance_;
 };
 

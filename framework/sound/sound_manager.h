@@ -48,7 +48,7 @@ inline constexpr std::array<std::string_view, kSFXCount> kSFXNames = {
 // The game's sound manager: one clip per SFX id, played through the static shortcuts that
 // gameplay code calls. The shortcuts do nothing when no sound manager is in the scene.
 class SoundManager : public SoundManagerBase {
-  public:
+public:
     // Routes the channels to the game's music and effect mixers; a scene may reroute them before
     // the sounds are loaded.
     SoundManager();

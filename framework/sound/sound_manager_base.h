@@ -20,7 +20,7 @@ class AudioMixerGroup;
 // overlapping effects, music fades, and the music and sound switches kept in the preference
 // store. A game derives from it, names its sound ids and loads them in Load().
 class SoundManagerBase : public SingletonMono<SoundManagerBase> {
-  public:
+public:
     static constexpr std::string_view KEY_USER_SOUND = "sound";
     static constexpr std::string_view KEY_USER_MUSIC = "music";
 
@@ -90,7 +90,7 @@ class SoundManagerBase : public SingletonMono<SoundManagerBase> {
     static void Pause_MBG_Action();
     static void Resume_MBG_Action();
 
-  private:
+private:
     // The channel of a play, or -1 when the effect is dropped.
     int TakeEffectChannel(const AudioClipRef& clip, bool priority, bool mutiPlay);
     bool AnyPlays(int first, int last, const AudioClipRef& clip) const;

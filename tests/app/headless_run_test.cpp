@@ -85,8 +85,8 @@ TEST_F(HeadlessRun, ARecordSavedByOneProcessIsLoadedFieldForFieldByTheNext) {
     {
         auto store = SqlitePreferenceStore::Open(dir.path() / "data" / "prefs.sqlite");
         ASSERT_TRUE(store.store);
-        nlohmann::ordered_json record = nlohmann::ordered_json::parse(
-            RunGame(Args("dump\n")).out)["record"];
+        nlohmann::ordered_json record =
+            nlohmann::ordered_json::parse(RunGame(Args("dump\n")).out)["record"];
         record["money"] = 1234;
         record["level"] = 3;
         record["stage"] = 4;

@@ -20,7 +20,8 @@ std::string ReadFile(const std::filesystem::path& p) {
 }  // namespace
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "huebrawl-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "huebrawl-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
 }
 

@@ -193,7 +193,7 @@ TEST(ScriptCommandName, EveryKindHasItsScriptWord) {
 }
 
 class LoadScriptTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /

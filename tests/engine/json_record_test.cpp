@@ -49,12 +49,12 @@ void PrintTo(const Sample& sample, std::ostream* out) {
 
 // A record that lists its own fields, private ones included.
 class Counter {
-  public:
+public:
     int Hits() const { return hits; }
     void Hit() { ++hits; }
     HB_RECORD_FIELDS(hits, label)
 
-  private:
+private:
     int hits = 0;
     std::string label = "counter";
 };

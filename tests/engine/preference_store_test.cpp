@@ -63,7 +63,7 @@ void PrintTo(const StoreKind& kind, std::ostream* out) {
 }
 
 class PreferenceStoreContract : public testing::TestWithParam<StoreKind> {
-  protected:
+protected:
     void SetUp() override {
         dir_ = MakeTempDir(GetParam().name);
         store_ = GetParam().make(dir_);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The file store and its faults
 
 class SqlitePreferenceStoreTest : public testing::Test {
-  public:
+public:
     void SetUp() override { dir_ = MakeTempDir("file"); }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -436,7 +436,7 @@ TEST(Prefs, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
 // Where the data lives
 
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -455,7 +455,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // Two roots under a private temporary directory, with a file outside both of them that an
 // escaping path would reach.
 class ResourcesTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         base_ =
             fs::temp_directory_path() / ("hb_resources_" + std::to_string(std::random_device{}()));

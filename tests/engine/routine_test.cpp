@@ -113,7 +113,8 @@ TEST_F(RoutineTest, AwaitedChildRunsInlineAndHandsBack) {
     runner.StartRoutine(runner.Parent());
     EXPECT_THAT(runner.j.lines, ElementsAre("parent begin", "child begin"));
     Frames(1);
-    EXPECT_THAT(runner.j.lines, ElementsAre("parent begin", "child begin", "child end", "parent end@1"));
+    EXPECT_THAT(runner.j.lines,
+                ElementsAre("parent begin", "child begin", "child end", "parent end@1"));
     EXPECT_EQ(scene->routines().Count(), 0);
 }
 

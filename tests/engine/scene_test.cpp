@@ -19,10 +19,10 @@ TEST_F(SceneTest, FrameOrderFollowsExecutionOrderThenCreation) {
     Make("other2").AddComponent<Recorder>(j, "other2");
     j.lines.clear();
     Frames(1);
-    EXPECT_THAT(j.lines, ElementsAre("other.Start", "fighter.Start", "gm.Start", "other2.Start",
-                                     "gm.Update", "fighter.Update", "other.Update", "other2.Update",
-                                     "gm.LateUpdate", "fighter.LateUpdate", "other.LateUpdate",
-                                     "other2.LateUpdate"));
+    EXPECT_THAT(j.lines,
+                ElementsAre("other.Start", "fighter.Start", "gm.Start", "other2.Start", "gm.Update",
+                            "fighter.Update", "other.Update", "other2.Update", "gm.LateUpdate",
+                            "fighter.LateUpdate", "other.LateUpdate", "other2.LateUpdate"));
 }
 
 TEST_F(SceneTest, AwakeAndEnableRunAtCreationAndObjectsCreatedDuringAPassActNextPass) {
@@ -57,7 +57,8 @@ TEST_F(SceneTest, InactiveObjectsGetNoStepsAndStartWaitsForActivation) {
     parent.SetActive(true);
     EXPECT_THAT(j.lines, ElementsAre("c.Awake", "c.OnEnable"));
     Frames(1);
-    EXPECT_THAT(j.lines, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+    EXPECT_THAT(j.lines,
+                ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
     j.lines.clear();
     parent.SetActive(false);
     EXPECT_THAT(j.lines, ElementsAre("c.OnDisable"));
@@ -177,8 +178,8 @@ TEST_F(SceneTest, TemplatesBuildFreshObjectsUnderAParent) {
                                }});
     SceneObject& holder = Make("holder");
     SceneObject& a = Instantiate("crate", &holder.transform());
-    SceneObject& b = Instantiate(*TemplateLibrary::Find("crate"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0),
-                                 &holder.transform());
+    SceneObject& b = Instantiate(*TemplateLibrary::Find("crate"), glm::vec3(1, 2, 3),
+                                 glm::quat(1, 0, 0, 0), &holder.transform());
     EXPECT_NE(&a, &b);
     EXPECT_EQ(holder.transform().childCount(), 2);
     EXPECT_TRUE(b.CompareTag("Box"));

@@ -9,8 +9,8 @@ class TransformTest : public EngineTest {};
 
 ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b) {
     if (glm::all(glm::epsilonEqual(a, b, 1e-4f))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(TransformTest, WorldPlacementComposesThroughParents) {

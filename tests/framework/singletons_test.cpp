@@ -26,10 +26,10 @@ using ::testing::ElementsAre;
 // Counts how often its own creation work ran, on the registered copy and on duplicates alike.
 template <template <class> class Base>
 class Manager : public Base<Manager<Base>> {
-  public:
+public:
     static inline int creations = 0;
 
-  protected:
+protected:
     void Awake() override {
         Base<Manager<Base>>::Awake();
         ++creations;
@@ -41,18 +41,18 @@ using RunManager = Manager<SingletonMonoPersistent>;
 
 // Runs a function once, from inside the next frame's Update pass.
 class DuringFrame : public Component {
-  public:
+public:
     explicit DuringFrame(std::function<void()> fn) : fn_(std::move(fn)) {}
     void Update() override {
         if (fn_) std::exchange(fn_, nullptr)();
     }
 
-  private:
+private:
     std::function<void()> fn_;
 };
 
 class SingletonsTest : public test::EngineTest {
-  protected:
+protected:
     SingletonsTest() {
         SceneManager::creations = 0;
         RunManager::creations = 0;
@@ -158,11 +158,11 @@ TEST_F(SingletonsTest, OnlyThePersistentSingletonOutlivesASceneLoad) {
 
 // The lazy bases need a name for their log lines and for the object they create.
 class Jukebox : public SingletonMonoAutoCreate<Jukebox> {
-  public:
+public:
     static constexpr const char* kTypeName = "Jukebox";
 };
 class Vault : public SingletonPersistentAutoCreate<Vault> {
-  public:
+public:
     static constexpr const char* kTypeName = "Vault";
 };
 

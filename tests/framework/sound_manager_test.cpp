@@ -19,7 +19,7 @@ namespace {
 using SM = SoundManagerBase;
 
 class SoundManagerTest : public AudioTest {
-  protected:
+protected:
     SoundManagerTest() {
         Prefs::Install(&store);
         Random::InitState(7);

@@ -18,7 +18,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class GSystemTest : public test::RecordTest {
-  protected:
+protected:
     ~GSystemTest() override { SceneRegistry::Clear(); }
 
     GSystem& CreateSystem() { return Make("GSystem").AddComponent<GSystem>(); }

@@ -9,7 +9,7 @@ namespace hb::test {
 
 // A fresh scene, an empty in-memory preference store, a seeded generator and no live record.
 class RecordTest : public EngineTest {
-  protected:
+protected:
     RecordTest() {
         Prefs::Install(&store);
         Random::InitState(20240611);

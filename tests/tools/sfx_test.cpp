@@ -65,7 +65,7 @@ std::vector<std::int16_t> PcmSamples(const std::vector<std::uint8_t>& wav) {
 
 // Renders the whole set once per test process into a private directory, as the build does.
 class SfxFiles : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         root_ =
             std::filesystem::temp_directory_path() / ("hb_sfx_test_" + std::to_string(::getpid()));

@@ -6,7 +6,7 @@ namespace hb::sfx {
 // when the cutoff moves on every sample, which the swept noise and formant glides need,
 // and it yields low-, band- and high-pass outputs from one state.
 class Svf {
-  public:
+public:
     struct Outputs {
         float low;
         float band;  // Normalised to unity gain at the centre frequency.
@@ -25,7 +25,7 @@ class Svf {
         return Process(input, cutoffHz, q).high;
     }
 
-  private:
+private:
     double state1_ = 0.0;
     double state2_ = 0.0;
 };

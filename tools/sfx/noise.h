@@ -8,7 +8,7 @@ namespace hb::sfx {
 // not specified bit for bit, so they could make the clips differ between toolchains; this
 // gives the same clip from the same seed everywhere.
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed);
 
     // Uniform white noise in [-1, 1).
@@ -17,7 +17,7 @@ class Noise {
     // Uniform in [low, high), for scattering events in time or pitch.
     double Uniform(double low, double high);
 
-  private:
+private:
     std::uint32_t Step();
 
     std::uint32_t state_;

@@ -7,14 +7,14 @@ enum class Wave { Sine, Triangle, Square, Saw };
 // A phase accumulator rather than sin(2 pi f t): the frequency may change every sample (pitch
 // drops, vibrato, sweeps) without the phase jumping, which would click.
 class Oscillator {
-  public:
+public:
     explicit Oscillator(Wave wave, double startPhase = 0.0) : wave_(wave), phase_(startPhase) {}
 
     // The next sample at `hz`, in [-1, 1]. Square and saw are band-limited with PolyBLEP
     // corrections so high fanfare notes do not alias into a harsh buzz.
     float Next(double hz);
 
-  private:
+private:
     Wave wave_;
     double phase_;  // In cycles, kept in [0, 1).
 };

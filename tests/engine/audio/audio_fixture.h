@@ -64,7 +64,7 @@ inline std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int c
 // A fresh directory of sound files, made the only resource root while it lives. The clip cache
 // is cleared on both ends so no test sees another's clips.
 class SoundFolder {
-  public:
+public:
     SoundFolder() : previousRoots_(Resources::Roots()) {
         static std::atomic<int> counter{0};
         dir_ = std::filesystem::temp_directory_path() /
@@ -100,14 +100,14 @@ class SoundFolder {
         WriteBytes(name + ".wav", EncodeWav(std::vector<int16_t>(count, 100), 1, kRate));
     }
 
-  private:
+private:
     std::vector<std::filesystem::path> previousRoots_;
     std::filesystem::path dir_;
 };
 
 // A scene stepped at 1/60 s with a simulated backend of its own installed.
 class AudioTest : public EngineTest {
-  protected:
+protected:
     AudioTest() { Audio::Install(&backend); }
     ~AudioTest() override {
         // The sources give their voices back to the backend as the scene goes, so the scene

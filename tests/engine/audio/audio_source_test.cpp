@@ -14,7 +14,7 @@ AudioClipRef ClipOf(double seconds, std::string name = "clip") {
 }
 
 class AudioSourceTest : public AudioTest {
-  protected:
+protected:
     AudioSource& source = Make("speaker").AddComponent<AudioSource>();
 };
 

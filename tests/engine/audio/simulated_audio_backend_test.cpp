@@ -15,7 +15,7 @@ AudioClipRef ClipOf(double seconds) {
 
 // Installed, since mixers report their changes to the installed backend.
 class SimulatedAudioBackendTest : public AudioTest {
-  protected:
+protected:
     // The frame on which voice 0 stops playing, counted from now; -1 if it still plays after
     // `limit` frames.
     int FramesUntilSilent(int limit = 600) {

@@ -15,7 +15,7 @@ std::shared_ptr<const AnimatorController> FighterController() {
 }
 
 class AnimatorTest : public EngineTest {
-  protected:
+protected:
     AnimatorTest() : anim(Make("fighter").AddComponent<Animator>(FighterController())) {}
 
     float Normalized() const { return anim.GetCurrentAnimatorStateInfo().normalizedTime; }

@@ -17,7 +17,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 }
 
 class CameraTest : public EngineTest {
-  protected:
+protected:
     CameraTest() {
         Screen::Set(540, 960);
         SceneObject& o = Make("Main Camera");

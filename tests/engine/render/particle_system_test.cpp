@@ -8,7 +8,7 @@ namespace hb::test {
 namespace {
 
 class ParticleSystemTest : public EngineTest {
-  protected:
+protected:
     // A system that waits for Play, with long-lived particles and no rate emission.
     ParticleSystem& MakeSystem(const glm::vec3& at = glm::vec3(0)) {
         SceneObject& o = Make("ps");

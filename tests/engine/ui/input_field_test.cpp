@@ -11,7 +11,7 @@ namespace {
 
 // A name entry as the match screen has it: a field with a text and a placeholder child.
 class InputFieldTest : public UiTest {
-  protected:
+protected:
     InputFieldTest()
         : field(Panel("nameInput", {0, 0}, {600, 100}).gameObject().AddComponent<InputField>()) {
         Text& shown = MakeText("text");

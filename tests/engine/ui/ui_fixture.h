@@ -15,7 +15,7 @@ namespace hb::test {
 // A portrait 540 x 960 screen (canvas scale 0.5, canvas units 1080 x 1920) with one canvas
 // and an event system, and helpers that place elements by anchored position and size.
 class UiTest : public EngineTest {
-  protected:
+protected:
     UiTest() {
         Screen::Set(540, 960);
         canvas = &Canvas::Create("canvas");

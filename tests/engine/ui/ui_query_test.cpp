@@ -11,7 +11,7 @@ namespace hb::test {
 namespace {
 
 class UiQueryTest : public UiTest {
-  protected:
+protected:
     // A debug canvas made first but sorted on top, and a victory panel on the main canvas.
     UiQueryTest() {
         Canvas& debug = Canvas::Create("debugCanvas", 100);
