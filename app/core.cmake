@@ -10,7 +10,7 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
 target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
 set(hb_app_layers "")
-foreach(layer hb_scenes hb_progression hb_services hb_battle hb_match hb_framework)
+foreach(layer hb_scenes hb_game hb_services hb_framework)
   if(TARGET ${layer})
     list(APPEND hb_app_layers ${layer})
   endif()

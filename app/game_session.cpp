@@ -18,6 +18,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui_query.h"
 #include "match/g_system.h"
+#include "match/game_manager.h"
 #include "scenes/scene_catalog.h"
 
 namespace hb {
@@ -62,6 +63,10 @@ bool GameSession::LoadScript() {
     }
     ScriptHooks hooks;
     hooks.dump = [this] { return DumpState(); };
+    hooks.phase = []() -> std::optional<int> {
+        if (GameManager* gm = GameManager::Instance()) return gm->phase;
+        return std::nullopt;
+    };
     hooks.findButton = [](const std::string& name, float& x, float& y, std::string& err) {
         glm::vec2 point;
         if (!FindClickPoint(name, point, err)) return false;
@@ -137,6 +142,7 @@ std::string GameSession::DumpState() const {
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
     dump["time"] = std::round(Time::timeAsDouble() * 1e6) / 1e6;
     dump["scene"] = scene_->name();
+    if (GameManager* gm = GameManager::Instance()) dump["phase"] = gm->phase;
     // The record exactly as it is saved, so a bug report carries the player's progress.
     if (std::string record = GSystem::RecordJson(); !record.empty()) {
         dump["record"] = nlohmann::ordered_json::parse(record);

@@ -1,8 +1,12 @@
-# Each layer is one static library made of every .cpp below its folder, so adding
-# a file to a layer needs no edit here. CONFIGURE_DEPENDS re-globs on each build.
+# Each layer is one static library made of every .cpp below its folders (a ;-list), so
+# adding a file to a layer needs no edit here. CONFIGURE_DEPENDS re-globs on each build.
 # A layer with no sources yet makes no target, and layers that depend on it skip it.
-function(hb_layer name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+function(hb_layer name dirs)
+  set(sources "")
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()

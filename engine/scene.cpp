@@ -301,6 +301,12 @@ void Scene::ApplySceneLoad() {
     if (const SceneRegistry::Builder* build = SceneRegistry::Find(sceneName)) (*build)(*this);
 }
 
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    for (const auto& o : objects_) {
+        if (!o->IsDestroyed() && o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+    }
+}
+
 SceneObject* Scene::Find(std::string_view objectName) const {
     for (const auto& o : objects_) {
         if (!o->IsDestroyed() && o->name == objectName && o->activeInHierarchy()) return o.get();

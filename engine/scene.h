@@ -10,6 +10,13 @@
 
 namespace hb {
 
+// An engine subsystem a scene creates on first use (the physics world). The scene owns it
+// and destroys it after its objects, so objects may leave it in their OnDisable.
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+};
+
 // The world of one loaded scene: it owns every scene object, runs the frame, and loads
 // scenes by name. Objects marked to survive loads (DontDestroyOnLoad) are kept across them.
 //
@@ -58,6 +65,17 @@ public:
         }
         return nullptr;
     }
+    // Every live component of type T, in creation order of their objects, into a
+    // caller-owned vector (appended).
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            o->GetComponents(out);
+        }
+    }
+    // Every active object with that tag, in creation order (appended).
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     // Root objects in the order they became roots.
     const std::vector<SceneObject*>& roots() const { return roots_; }
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
@@ -68,6 +86,23 @@ public:
     using FrameStep = void (*)(Scene&, void* context);
     void AddFrameStep(FrameStep step, void* context);
     void RemoveFrameStep(void* context);
+
+    // The scene's service of type T, made with T(Scene&) on first use.
+    template <class T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        services_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (const auto& s : services_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
 
     // Marks a stretch in which game callbacks run outside a frame. Objects destroyed inside
     // it are freed, and deferred destroys carried out, only when the outermost one ends:
@@ -128,6 +163,9 @@ private:
     bool ticking_ = false;
     bool updateListDirty_ = false;
     int callbackDepth_ = 0;
+    // Last, so services are destroyed first among members, with the frame steps they
+    // registered still in place; the destructor's body has removed every object by then.
+    std::vector<std::unique_ptr<SceneService>> services_;
 };
 
 // Engine-style free functions acting on the current scene.

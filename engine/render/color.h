@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include <glm/vec4.hpp>
 
@@ -49,6 +50,20 @@ struct Color {
         return {x.r * s, x.g * s, x.b * s, x.a * s};
     }
     friend constexpr bool operator==(const Color&, const Color&) = default;
+};
+
+// An RGBA colour with 8 bits per channel, as theme tables store them.
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+
+    constexpr Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+    static constexpr Color32 FromColor(const Color& c) {
+        auto byte = [](float v) {
+            return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    }
+    friend constexpr bool operator==(const Color32&, const Color32&) = default;
 };
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};

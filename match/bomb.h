@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace hb {
+
+class MeshRenderer;
+class ParticleSystem;
+
+// A bomb of the map: splashes mark it with their colour; a second mark of the colour it
+// already shows sets it off.
+class Bomb : public Component {
+public:
+    int color = 0;  // the colour that last marked it; 0 unmarked
+    Handle<MeshRenderer> ms;
+    Handle<ParticleSystem> idlePS0, idlePS1;
+};
+
+}  // namespace hb

@@ -1,0 +1,115 @@
+#include "match/game_manager.h"
+
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "match/g_system.h"
+
+namespace hb {
+
+void GameManager::Show(const Handle<SceneObject>& object, bool show) {
+    if (SceneObject* o = object.Get()) o->SetActive(show);
+}
+
+void GameManager::Start() {
+    FitScreenSize();
+    const UserData& record = *GSystem::userData;
+    const int level = record.level;
+    const int stage = record.stage;
+    PrepareLevel(level, stage);
+    // The very first stage of a new player skips the start panel.
+    if (level == 1 && stage == 1) StartLevel(1, 1);
+}
+
+void GameManager::FitScreenSize() {
+    const float r = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
+    if (Camera* camera = Camera::main()) {
+        if (r < 1.337f) {
+            camera->fieldOfView = 58.0f;
+        } else if (r > 2.0f) {
+            camera->fieldOfView = 75.0f;
+        }
+    }
+    // The identity panel floats over the opponent's head.
+    Camera* camera = Camera::main();
+    RectTransform* panel =
+        opponentIDPanel ? opponentIDPanel->GetComponent<RectTransform>() : nullptr;
+    if (camera && panel && opponentTransf) {
+        glm::vec3 p = camera->WorldToScreenPoint(opponentTransf->position());
+        p.y += static_cast<float>(Screen::height()) / 20.0f;
+        panel->SetPosition({p.x, p.y, 0.0f});
+    }
+}
+
+bool GameManager::IsPointerOverUIObject() {
+    return EventSystem::IsPointerOverUIObject();
+}
+
+void GameManager::HideStartPanels() {
+    Show(startupPanel, false);
+    Show(dragToAimPanel, false);
+}
+
+void GameManager::UpdateProgressUI() {
+    const int s = GSystem::userData->stage;
+    for (int i = 0; i < static_cast<int>(progressTransfs.size()); ++i) {
+        Show(progressTransfs[i], i <= s - 2);
+    }
+}
+
+void GameManager::UpdateScoreBoard(int color, int score) {
+    if (color < 1 || color > 2) return;
+    RectTransform* background = scoreBG[color - 1].Get();
+    Transform* row = scoreTransfs[color - 1].Get();
+    Transform* redRow = scoreTransfs[0].Get();
+    if (!background || !row || !redRow) return;
+    background->SetSizeDelta({25.0f * static_cast<float>(score) + 220.0f, 40.0f});
+    const auto& markers = row->children();
+    const int n = static_cast<int>(redRow->children().size());
+    for (int i = 0; i < n && i < static_cast<int>(markers.size()); ++i) {
+        markers[i]->gameObject().SetActive(i < score);
+    }
+}
+
+void GameManager::UpdateMoneyText() {
+    if (Text* text = moneyText.Get()) text->text = std::to_string(GSystem::userData->Money());
+}
+
+void GameManager::ToggleVictoryUI(int toggle) {
+    Show(opponentIDPanel, false);
+    if (toggle == 0) {
+        Show(victoryPanel, false);
+        Show(victoryBossPanel, false);
+        Show(victoryShadeObj, false);
+    } else {
+        Show(victoryShadeObj, true);
+    }
+}
+
+void GameManager::ToggleLossUI(int toggle) {
+    if (toggle != 0) {
+        if (Text* text = moneyTextLoss.Get()) {
+            text->text = std::to_string(GSystem::userData->Money());
+        }
+        Show(lossPanel, true);
+        Show(lossShadeObj, true);
+    } else {
+        Show(lossPanel, false);
+        Show(lossShadeObj, false);
+    }
+}
+
+void GameManager::CloseAllShades() {
+    Show(victoryShadeObj, false);
+    Show(lossShadeObj, false);
+    Show(hatUnlockProgressShadeObj, false);
+}
+
+}  // namespace hb

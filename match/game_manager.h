@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/handle.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+#include "framework/singletons/singleton_mono.h"
+
+namespace hb {
+
+class Bomb;
+class Button;
+class Collider;
+class ParticleSystem;
+class RectTransform;
+class SceneObject;
+class Text;
+class Transform;
+
+// The match controller: prepares each stage from the stored level and stage, steps the
+// phase machine every frame, owns the match panels, and calls the other managers at each
+// transition. `phase` is the one shared statement of where the match stands.
+class GameManager : public SingletonMono<GameManager> {
+public:
+    // The phase values; other components compare `phase` against these.
+    enum Phase {
+        kStartPanel = 0,
+        kAimPrompt = 1,
+        kThrowing = 2,
+        kLineUp = 3,
+        kPowerGauge = 4,
+        kFight = 5,
+        kResult = 6,
+        kBossIntro = 7,
+        kChestroom = 8,
+    };
+    // Seconds the line-up may take before the gauge opens regardless.
+    static constexpr float kLineUpTimeout = 3.0f;
+    // Seconds the boss banner stays up before the boss stage starts.
+    static constexpr float kBossBannerTime = 1.0f;
+    // Layer of the chest colliders the chest-room taps are cast against.
+    static constexpr uint32_t kChestLayerMask = 1u << 8;
+
+    int phase = kStartPanel;
+    float phase3StartTime = 0;
+    std::vector<Handle<Collider>> boxColliders;
+    Handle<Collider> groundCollider;
+    std::vector<Handle<Bomb>> bombs;
+    // Weapon and shield worn by the green fighters of this stage; none on the first three
+    // stages of the first tournament.
+    std::optional<std::array<int, 2>> opponentItemIndices;
+    Handle<SceneObject> bossUIObj;
+    float bossUITime = 0;
+
+    // Scene-authored values and references.
+    float ballRange = 0;
+    float bombRange = 0;
+    float boxSpeed = 0;
+    Handle<Transform> colorTrans;
+    Handle<Transform> plusSignsTransf;
+    Template bossUITemplate;
+    Handle<SceneObject> startupPanel, dragToAimPanel, scoreboardPanel, opponentIDPanel,
+        powerGaugePanel, victoryPanel, victoryBossPanel, lossPanel, ratingPanel;
+    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj, hatUnlockProgressShadeObj;
+    Handle<Transform> canvas, shadeTransf;
+    Handle<Button> rematchButton;
+    Handle<RectTransform> powerPointer;
+    Handle<RectTransform> opponentIDRect;
+    std::array<Handle<RectTransform>, 2> scoreBG;
+    std::array<Handle<Transform>, 2> scoreTransfs;
+    Handle<Text> moneyText, moneyTextLoss;
+    std::array<Handle<SceneObject>, 3> progressTransfs;
+    Handle<ParticleSystem> fireworksPS0, fireworksPS1, fighterHitPS;
+    float g = 0;
+    glm::vec3 startVelocity{0.0f};
+    // Where the opponent stands; its identity panel is placed over it.
+    Handle<Transform> opponentTransf;
+
+    void PrepareLevel(int level, int stage);
+    void StartLevel(int level, int stage);
+    void StartPhase3();
+    void HideStartPanels();
+    void FitScreenSize();
+    // True when the pointer is over any interface element.
+    static bool IsPointerOverUIObject();
+
+    // The small match interface.
+    void UpdateProgressUI();
+    void UpdateScoreBoard(int color, int score);
+    void UpdateMoneyText();
+    void ToggleVictoryUI(int toggle);
+    void ToggleLossUI(int toggle);
+
+    // Stage steps (also the debug keys).
+    void PrepareNextStage();
+    void NextLevel();
+    void PrevLevel();
+    void CloseAllShades();
+
+    int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    // Panels and markers that the scene did not provide are skipped.
+    static void Show(const Handle<SceneObject>& object, bool show);
+    void StepPhase();
+    void StepDebugKeys();
+    void TapToStart();
+    void CastChestTap();
+};
+
+}  // namespace hb

@@ -1,0 +1,141 @@
+#include "engine/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "framework/sound/sound_manager.h"
+#include "match/bomb.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "match/level_builder.h"
+#include "match/theme_manager.h"
+
+namespace hb {
+
+void GameManager::PrepareLevel(int level, int stage) {
+    StopAllRoutines();
+    phase = kStartPanel;
+    UpdateProgressUI();
+    UpdateMoneyText();
+    LevelBuilder::Instance()->BuildLevel(level, stage);
+    ThemeManager::Instance()->SetupTheme(level, stage);
+    Show(scoreboardPanel, false);
+    Show(startupPanel, true);
+    ToggleVictoryUI(0);
+    ToggleLossUI(0);
+}
+
+void GameManager::StartLevel(int level, int stage) {
+    StopAllRoutines();
+    phase = kAimPrompt;
+    if (level > 1 || stage == 4) {
+        const int k = level + 5 * stage;
+        opponentItemIndices = std::array<int, 2>{k % 15, k % 16};
+    } else {
+        opponentItemIndices.reset();
+    }
+    Show(dragToAimPanel, true);
+    Show(startupPanel, false);
+
+    Scene& scene = gameObject().scene();
+    std::vector<SceneObject*> boxes;
+    scene.FindGameObjectsWithTag("Box", boxes);
+    boxColliders.clear();
+    for (SceneObject* box : boxes) {
+        if (Collider* collider = box->GetComponent<Collider>()) boxColliders.emplace_back(collider);
+    }
+    std::vector<Bomb*> found;
+    scene.FindObjectsOfType(found);
+    bombs.assign(found.begin(), found.end());
+
+    Show(scoreboardPanel, true);
+}
+
+void GameManager::StartPhase3() {
+    phase = kLineUp;
+    phase3StartTime = Time::time();
+}
+
+void GameManager::Update() {
+    StepPhase();
+    StepDebugKeys();
+}
+
+void GameManager::StepPhase() {
+    switch (phase) {
+        case kStartPanel:
+            if (Input::GetMouseButtonDown() && !IsPointerOverUIObject()) TapToStart();
+            break;
+        case kAimPrompt:
+            if (Input::GetMouseButtonDown()) {
+                phase = kThrowing;
+                Show(dragToAimPanel, false);
+            }
+            break;
+        case kLineUp:
+            if (Time::time() - phase3StartTime > kLineUpTimeout) {
+                // The gauge and the fighters' waiting state arrive with the battle.
+            }
+            break;
+        case kBossIntro:
+            bossUITime += Time::deltaTime();
+            if (bossUITime > kBossBannerTime) {
+                if (SceneObject* banner = bossUIObj.Get()) gameObject().scene().Destroy(*banner);
+                bossUIObj.Reset();
+                phase = kAimPrompt;
+                Show(dragToAimPanel, true);
+                StartLevel(GSystem::userData->level, GSystem::userData->stage);
+            }
+            break;
+        case kChestroom:
+            if (Input::GetMouseButtonDown()) CastChestTap();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::TapToStart() {
+    SoundManager::Play_btnClick();
+    Show(startupPanel, false);
+    Show(scoreboardPanel, true);
+    Show(opponentIDPanel, true);
+    const UserData& record = *GSystem::userData;
+    if (record.stage == 4) {
+        phase = kBossIntro;
+        Camera* camera = Camera::main();
+        if (bossUITemplate) {
+            bossUIObj = &Instantiate(bossUITemplate, camera ? &camera->transform() : nullptr);
+        }
+        bossUITime = 0;
+    } else {
+        phase = kAimPrompt;
+        Show(dragToAimPanel, true);
+        StartLevel(record.level, record.stage);
+    }
+}
+
+void GameManager::CastChestTap() {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    RaycastHit hit;
+    Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()),
+                     std::numeric_limits<float>::infinity(), hit, kChestLayerMask);
+    // Opening the chest that was hit arrives with the chest room.
+}
+
+void GameManager::StepDebugKeys() {
+    if (Input::GetKeyDown(KeyCode::T)) return;
+    if (Input::GetKeyDown(KeyCode::A)) {
+        PrevLevel();
+    } else if (Input::GetKey(KeyCode::S)) {
+        PrepareNextStage();
+    } else if (Input::GetKeyDown(KeyCode::D)) {
+        NextLevel();
+    }
+}
+
+}  // namespace hb

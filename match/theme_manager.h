@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+#include "engine/handle.h"
+#include "engine/render/color.h"
+#include "framework/singletons/singleton_mono.h"
+
+namespace hb {
+
+class SceneObject;
+
+// Switches the terrain around the arena and the scene's ambient, fog and background
+// colours; the five themes follow each other stage by stage across tournaments.
+class ThemeManager : public SingletonMono<ThemeManager> {
+public:
+    static constexpr int kThemeCount = 5;
+
+    // The first child of each terrain holds its ground collider.
+    std::array<Handle<SceneObject>, kThemeCount> terrainObjs;
+    std::array<Color32, kThemeCount> ambientColors{};
+    std::array<Color32, kThemeCount> fogColors{};
+    std::array<Color32, kThemeCount> cameraColors{};
+
+    static int ThemeIndex(int level, int stage);
+    void SetupTheme(int level, int stage);
+};
+
+}  // namespace hb

@@ -1,0 +1,154 @@
+#include "scenes/gameplay/gameplay_scene.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "framework/sound/sound_manager.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "match/level_builder.h"
+#include "match/map_data.h"
+#include "match/theme_data.h"
+#include "match/theme_manager.h"
+#include "scenes/content/bomb_model.h"
+#include "scenes/content/crate_model.h"
+#include "scenes/content/terrain_builder.h"
+#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/gameplay/map_templates.h"
+#include "scenes/gameplay/match_panels.h"
+
+namespace hb {
+namespace {
+
+// The assets folder is wherever the resource roots find the tuning file.
+std::optional<std::filesystem::path> AssetsDir() {
+    std::optional<std::filesystem::path> tuning = Resources::Resolve("gameplay.json");
+    if (!tuning) return std::nullopt;
+    return tuning->parent_path();
+}
+
+void BuildCamera(Scene& scene, const GameplayTuning& tuning) {
+    SceneObject& object = scene.CreateObject("Main Camera");
+    object.tag = "MainCamera";
+    object.transform().SetPosition(tuning.cameraPosition);
+    object.transform().LookAt(tuning.cameraLookAt);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = tuning.fieldOfView;
+    camera.nearClipPlane = 0.5f;
+    camera.farClipPlane = 200.0f;
+}
+
+void BuildLighting(const GameplayTuning& tuning) {
+    RenderSettings::Reset();
+    RenderSettings::sunDirection = tuning.sunDirection;
+    RenderSettings::sunIntensity = tuning.sunIntensity;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 35.0f;
+    RenderSettings::fogEndDistance = 110.0f;
+}
+
+void BuildThemes(Scene& scene, const std::filesystem::path& assets) {
+    std::vector<ThemeData> themes;
+    std::string error;
+    if (!LoadThemes(assets, themes, error)) {
+        Log::Error(error);
+        return;
+    }
+    SceneObject& holder = scene.CreateObject("ThemeManager");
+    ThemeManager& manager = holder.AddComponent<ThemeManager>();
+    SceneObject& terrains = scene.CreateObject("Terrains");
+    for (int k = 0; k < ThemeManager::kThemeCount && k < static_cast<int>(themes.size()); ++k) {
+        SceneObject& terrain = BuildTerrain(scene, themes[k], &terrains.transform());
+        terrain.SetActive(false);
+        manager.terrainObjs[k] = &terrain;
+        manager.ambientColors[k] = Color32::FromColor(themes[k].ambient);
+        manager.fogColors[k] = Color32::FromColor(themes[k].fog);
+        manager.cameraColors[k] = Color32::FromColor(themes[k].camera);
+    }
+}
+
+void BuildLevelBuilder(Scene& scene, const std::filesystem::path& assets,
+                       const GameplayTuning& tuning) {
+    SceneObject& world = scene.CreateObject("World");
+    SceneObject& holder = scene.CreateObject("LevelBuilder");
+    LevelBuilder& builder = holder.AddComponent<LevelBuilder>();
+    builder.y = tuning.y;
+    builder.boxHeight = tuning.boxHeight;
+    builder.x0 = tuning.x0;
+    builder.x1 = tuning.x1;
+    builder.z0 = tuning.z0;
+    builder.z1 = tuning.z1;
+    builder.worldTrans = &world.transform();
+    MapCatalogue maps;
+    std::string error;
+    if (!LoadMapCatalogue(assets, maps, error)) {
+        Log::Error(error);
+        return;
+    }
+    for (size_t i = 0; i < maps.firstLevel.size() && i < builder.firstLevelMapTemplates.size();
+         ++i) {
+        builder.firstLevelMapTemplates[i] =
+            MakeMapTemplate(maps.firstLevel[i], tuning.y, tuning.boxHeight);
+    }
+    builder.bossMapTemplate = MakeMapTemplate(maps.boss, tuning.y, tuning.boxHeight);
+    for (const MapData& map : maps.normal) {
+        builder.normalMapTemplates.push_back(MakeMapTemplate(map, tuning.y, tuning.boxHeight));
+    }
+}
+
+void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
+    SceneObject& opponent = scene.CreateObject("OpponentSpot");
+    opponent.transform().SetPosition(tuning.opponentPosition);
+    SceneObject& colors = scene.CreateObject("ColorPools");
+    SceneObject& signs = scene.CreateObject("PlusSigns");
+
+    SceneObject& holder = scene.CreateObject("GameManager");
+    GameManager& gm = holder.AddComponent<GameManager>();
+    gm.ballRange = tuning.ballRange;
+    gm.bombRange = tuning.bombRange;
+    gm.boxSpeed = tuning.boxSpeed;
+    gm.colorTrans = &colors.transform();
+    gm.plusSignsTransf = &signs.transform();
+    gm.opponentTransf = &opponent.transform();
+
+    Canvas& canvas = Canvas::Create("Canvas");
+    gm.canvas = &canvas.transform();
+    BuildMatchPanels(gm, canvas.transform());
+}
+
+}  // namespace
+
+void BuildGameplayScene(Scene& scene) {
+    scene.CreateObject("GSystem").AddComponent<GSystem>();
+    scene.CreateObject("SoundManager").AddComponent<SoundManager>();
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+
+    std::optional<std::filesystem::path> assets = AssetsDir();
+    if (!assets) {
+        Log::Error("gameplay.json: not found in the assets");
+        return;
+    }
+    GameplayTuning tuning;
+    std::string error;
+    if (!LoadGameplayTuning(*assets / "gameplay.json", tuning, error)) Log::Error(error);
+
+    RegisterCrateModel();
+    RegisterBombModel();
+    BuildCamera(scene, tuning);
+    BuildLighting(tuning);
+    BuildThemes(scene, *assets);
+    BuildLevelBuilder(scene, *assets, tuning);
+    BuildGameManager(scene, tuning);
+}
+
+}  // namespace hb

@@ -1,0 +1,113 @@
+#include "scenes/gameplay/gameplay_tuning.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace hb {
+namespace {
+
+using nlohmann::json;
+
+// Reads a path of keys such as "camera.fieldOfView"; records the first failure.
+class Reader {
+public:
+    Reader(const json& root, std::string file) : root_(root), file_(std::move(file)) {}
+
+    void Number(const char* group, const char* key, float& out) {
+        const json* v = Find(group, key);
+        if (!v) return;
+        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+            Fail(group, key, "expected a number");
+            return;
+        }
+        out = v->get<float>();
+    }
+    void Vector(const char* group, const char* key, glm::vec3& out) {
+        const json* v = Find(group, key);
+        if (!v) return;
+        if (!v->is_array() || v->size() != 3) {
+            Fail(group, key, "expected [x, y, z]");
+            return;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!(*v)[i].is_number()) {
+                Fail(group, key, "expected [x, y, z]");
+                return;
+            }
+            out[i] = (*v)[i].get<float>();
+        }
+    }
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    const json* Find(const char* group, const char* key) {
+        if (!ok()) return nullptr;
+        const json* node = &root_;
+        if (group) {
+            auto g = root_.find(group);
+            if (g == root_.end() || !g->is_object()) {
+                Fail(group, nullptr, "missing");
+                return nullptr;
+            }
+            node = &*g;
+        }
+        auto v = node->find(key);
+        if (v == node->end()) {
+            Fail(group, key, "missing");
+            return nullptr;
+        }
+        return &*v;
+    }
+    void Fail(const char* group, const char* key, const char* what) {
+        std::string field = group ? group : "";
+        if (key) field += (field.empty() ? "" : ".") + std::string(key);
+        error_ = file_ + ": " + field + ": " + what;
+    }
+
+    const json& root_;
+    std::string file_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
+                        std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    json root = json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        error = file.string() + ": not a JSON object";
+        return false;
+    }
+    Reader r(root, file.string());
+    r.Vector("camera", "position", out.cameraPosition);
+    r.Vector("camera", "lookAt", out.cameraLookAt);
+    r.Number("camera", "fieldOfView", out.fieldOfView);
+    r.Vector("sun", "direction", out.sunDirection);
+    r.Number("sun", "intensity", out.sunIntensity);
+    r.Number("levelBuilder", "y", out.y);
+    r.Number("levelBuilder", "boxHeight", out.boxHeight);
+    r.Number("levelBuilder", "x0", out.x0);
+    r.Number("levelBuilder", "x1", out.x1);
+    r.Number("levelBuilder", "z0", out.z0);
+    r.Number("levelBuilder", "z1", out.z1);
+    r.Number("gameManager", "ballRange", out.ballRange);
+    r.Number("gameManager", "bombRange", out.bombRange);
+    r.Number("gameManager", "boxSpeed", out.boxSpeed);
+    r.Vector(nullptr, "playerPosition", out.playerPosition);
+    r.Vector(nullptr, "opponentPosition", out.opponentPosition);
+    if (!r.ok()) {
+        error = r.error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hb

@@ -1,0 +1,166 @@
+#include "scenes/gameplay/match_panels.h"
+
+#include <string>
+
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "match/game_manager.h"
+#include "scenes/gameplay/ui_build.h"
+
+namespace hb {
+namespace {
+
+constexpr Color kInk = Color::FromBytes(38, 42, 60);
+constexpr Color kGold = Color::FromBytes(255, 196, 40);
+constexpr Color kRed = Color::FromBytes(236, 64, 72);
+constexpr Color kGreen = Color::FromBytes(64, 196, 96);
+constexpr Color kGlass = Color(1.0f, 1.0f, 1.0f, 0.92f);
+constexpr Color kDim = Color(0.08f, 0.09f, 0.16f, 0.55f);
+// Markers per score row: enough for the largest side a map can field.
+constexpr int kScoreMarkers = 24;
+
+// The money pill at the top of the start panel.
+void BuildMoney(GameManager& gm, Transform& panel) {
+    Image& pill = UiImage("moneyGroup", &panel, {{0.5f, 1.0f}, {0, -70}, {360, 110}}, "pill", kDim);
+    UiImage("moneyIcon", &pill.transform(), {{0.0f, 0.5f}, {14, 0}, {92, 92}}, "coin");
+    gm.moneyText = &UiText("moneyText", &pill.transform(), {{0.0f, 0.5f}, {120, 0}, {220, 100}},
+                           "0", 60, kGold);
+    gm.moneyText->alignment = TextAnchor::MiddleLeft;
+}
+
+// Three stage nodes and the boss node; a node's checkmark shows a stage already won.
+void BuildProgress(GameManager& gm, Transform& panel) {
+    RectTransform& row = UiNode("progressRow", &panel, {{0.5f, 1.0f}, {0, -230}, {640, 120}});
+    for (int i = 0; i < 4; ++i) {
+        const float x = -240.0f + 160.0f * static_cast<float>(i);
+        if (i > 0) {
+            UiImage("progressLink" + std::to_string(i), &row.transform(),
+                    {{0.5f, 0.5f}, {x - 80, 0}, {80, 14}}, "pill", kGlass);
+        }
+        const bool boss = i == 3;
+        Image& node = UiImage("progressNode" + std::to_string(i), &row.transform(),
+                              {{0.5f, 0.5f}, {x, 0}, boss ? glm::vec2(112) : glm::vec2(92)},
+                              "circle", boss ? kRed : kGlass);
+        if (boss) {
+            UiImage("progressBossIcon", &node.transform(), {{0.5f, 0.5f}, {0, 0}, {70, 70}},
+                    "skull");
+            continue;
+        }
+        UiText("progressNumber" + std::to_string(i), &node.transform(),
+               {{0.5f, 0.5f}, {0, 0}, {92, 92}}, std::to_string(i + 1), 46, kInk)
+            .shadow.enabled = false;
+        Image& check = UiImage("progressCheck" + std::to_string(i), &node.transform(),
+                               {{0.5f, 0.5f}, {0, 0}, {92, 92}}, "circle", kGreen);
+        UiImage("progressCheckIcon" + std::to_string(i), &check.transform(),
+                {{0.5f, 0.5f}, {0, 0}, {64, 64}}, "checkmark");
+        gm.progressTransfs[i] = &check.gameObject();
+    }
+}
+
+void BuildStartPanel(GameManager& gm, Transform& canvas) {
+    RectTransform& panel = UiFill("startupPanel", &canvas);
+    gm.startupPanel = &panel.gameObject();
+    BuildMoney(gm, panel.transform());
+    BuildProgress(gm, panel.transform());
+    Image& prompt = UiImage("tapToPlay", &panel.transform(), {{0.5f, 0.0f}, {0, 300}, {640, 130}},
+                            "pill", kDim);
+    UiText("tapToPlayText", &prompt.transform(), {{0.5f, 0.5f}, {0, 0}, {640, 130}}, "TAP TO PLAY",
+           64, Color::white);
+}
+
+void BuildAimPrompt(GameManager& gm, Transform& canvas) {
+    RectTransform& panel = UiNode("dragToAimPanel", &canvas, {{0.5f, 0.0f}, {0, 250}, {700, 360}});
+    gm.dragToAimPanel = &panel.gameObject();
+    UiImage("dragToAimHand", &panel.transform(), {{0.5f, 1.0f}, {40, 0}, {190, 190}}, "hand");
+    UiImage("dragToAimArrowLeft", &panel.transform(), {{0.5f, 1.0f}, {-170, -60}, {90, 90}},
+            "arrow")
+        .transform()
+        .SetLocalEulerAngles({0, 0, 180});
+    UiImage("dragToAimArrowRight", &panel.transform(), {{0.5f, 1.0f}, {250, -60}, {90, 90}},
+            "arrow");
+    Image& label =
+        UiImage("dragToAim", &panel.transform(), {{0.5f, 0.0f}, {0, 0}, {560, 110}}, "pill", kDim);
+    UiText("dragToAimText", &label.transform(), {{0.5f, 0.5f}, {0, 0}, {560, 110}}, "DRAG TO AIM",
+           56, Color::white);
+}
+
+// One row per side: a pill that grows with the side's count, an emblem, and the markers.
+void BuildScoreRow(GameManager& gm, Transform& board, int side) {
+    const Color color = side == 0 ? kRed : kGreen;
+    const float y = side == 0 ? -20.0f : -90.0f;
+    Image& background = UiImage(side == 0 ? "scoreRed" : "scoreGreen", &board,
+                                {{0.0f, 1.0f}, {30, y}, {220, 60}}, "pill", kDim);
+    gm.scoreBG[side] = background.rectTransform();
+    UiImage(side == 0 ? "scoreRedBall" : "scoreGreenBall", &background.transform(),
+            {{0.0f, 0.5f}, {8, 0}, {52, 52}}, "circle", color);
+    RectTransform& markers = UiNode(side == 0 ? "scoreRedMarkers" : "scoreGreenMarkers",
+                                    &background.transform(), {{0.0f, 0.5f}, {200, 0}, {600, 40}});
+    gm.scoreTransfs[side] = &markers.transform();
+    for (int i = 0; i < kScoreMarkers; ++i) {
+        Image& marker =
+            UiImage("marker", &markers.transform(),
+                    {{0.0f, 0.5f}, {25.0f * static_cast<float>(i), 0}, {20, 32}}, "pill", color);
+        marker.gameObject().name.clear();  // too many to list in the state dump
+        marker.gameObject().SetActive(false);
+    }
+}
+
+void BuildScoreboard(GameManager& gm, Transform& canvas) {
+    RectTransform& board =
+        UiNode("scoreboardPanel", &canvas, {{0.0f, 1.0f}, {0, -40}, {1080, 170}});
+    gm.scoreboardPanel = &board.gameObject();
+    BuildScoreRow(gm, board.transform(), 0);
+    BuildScoreRow(gm, board.transform(), 1);
+    board.gameObject().SetActive(false);
+}
+
+void BuildOpponentPanel(GameManager& gm, Transform& canvas) {
+    Image& panel =
+        UiImage("opponentIDPanel", &canvas, {{0.0f, 0.0f}, {540, 1200}, {420, 96}}, "pill", kDim);
+    panel.rectTransform()->SetPivot({0.5f, 0.0f});
+    gm.opponentIDPanel = &panel.gameObject();
+    gm.opponentIDRect = panel.rectTransform();
+    UiImage("opponentFlag", &panel.transform(), {{0.0f, 0.5f}, {10, 0}, {76, 76}}, "circle",
+            kGreen);
+    Text& name = UiText("opponentName", &panel.transform(), {{0.0f, 0.5f}, {100, 0}, {300, 90}},
+                        "Rival", 48, Color::white);
+    name.alignment = TextAnchor::MiddleLeft;
+    panel.gameObject().SetActive(false);
+}
+
+// The boss banner lives on its own canvas under the camera while the intro lasts.
+Template BossBannerTemplate() {
+    Template t;
+    t.name = "bossBanner";
+    t.build = [](Transform* parent) -> SceneObject& {
+        Canvas& canvas = Canvas::Create("bossBanner", 10);
+        canvas.transform().SetParent(parent, false);
+        Transform* root = &canvas.transform();
+        UiImage("bossBannerShade", root, {{0.5f, 0.5f}, {0, 0}, {1400, 420}}, "shade", kDim);
+        Image& band =
+            UiImage("bossBannerBand", root, {{0.5f, 0.5f}, {0, 0}, {1000, 260}}, "panel_lip", kRed);
+        UiImage("bossBannerSkull", &band.transform(), {{0.0f, 0.5f}, {40, 10}, {170, 170}},
+                "skull");
+        UiText("bossBannerText", &band.transform(), {{0.5f, 0.5f}, {80, 10}, {700, 200}},
+               "BOSS FIGHT!", 110, Color::white);
+        return canvas.gameObject();
+    };
+    return t;
+}
+
+}  // namespace
+
+void BuildMatchPanels(GameManager& gm, Transform& canvas) {
+    BuildScoreboard(gm, canvas);
+    BuildOpponentPanel(gm, canvas);
+    BuildStartPanel(gm, canvas);
+    BuildAimPrompt(gm, canvas);
+    gm.bossUITemplate = BossBannerTemplate();
+}
+
+}  // namespace hb

@@ -1,0 +1,95 @@
+#include "scenes/gameplay/gameplay_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/scene_registry.h"
+#include "engine/transform.h"
+#include "engine/ui/ui_query.h"
+#include "match/game_manager.h"
+#include "match/level_builder.h"
+#include "match/map.h"
+#include "match/record_fixture.h"
+#include "scenes/scene_catalog.h"
+
+namespace hb::test {
+namespace {
+
+class GameplaySceneTest : public RecordTest {
+protected:
+    GameplaySceneTest() {
+        Resources::SetRoots({HB_TEST_ASSETS});
+        RegisterScenes();
+    }
+    ~GameplaySceneTest() override {
+        scene.reset();
+        Resources::SetRoots({});
+        SceneRegistry::Clear();
+    }
+    void Load(int level, int stage) {
+        GSystem::userData.emplace();
+        GSystem::userData->level = level;
+        GSystem::userData->stage = stage;
+        GSystem::SaveUserData();
+        GSystem::userData.reset();
+        ASSERT_TRUE(scene->LoadScene("Gameplay1"));
+        Frames(2);
+    }
+    std::vector<std::string> UiNames() {
+        std::vector<UiElementInfo> elements;
+        CollectUiElements(elements);
+        std::vector<std::string> names;
+        for (const UiElementInfo& e : elements) names.push_back(e.name);
+        return names;
+    }
+    bool HasUi(const std::string& name) {
+        std::vector<std::string> names = UiNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
+TEST_F(GameplaySceneTest, FirstStageIsBuiltFromTheShippedContent) {
+    LogCapture log;
+    Load(1, 1);
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->phase, GameManager::kAimPrompt);
+    Map* map = LevelBuilder::Instance()->map.Get();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->fightersTransf->childCount(), 0);
+    EXPECT_EQ(gm->boxColliders.size(), static_cast<size_t>(map->boxesTransf->childCount()));
+    ASSERT_TRUE(gm->groundCollider);
+    EXPECT_TRUE(gm->groundCollider->gameObject().CompareTag("Ground"));
+    EXPECT_TRUE(HasUi("dragToAimText"));
+    EXPECT_TRUE(HasUi("scoreboardPanel"));
+    EXPECT_FALSE(HasUi("tapToPlayText"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(GameplaySceneTest, EveryStageOfTwoTournamentsBuilds) {
+    Load(1, 2);
+    GameManager* gm = GameManager::Instance();
+    EXPECT_EQ(gm->phase, GameManager::kStartPanel);
+    EXPECT_TRUE(HasUi("tapToPlayText"));
+    EXPECT_TRUE(HasUi("moneyText"));
+    for (int level = 1; level <= 3; ++level) {
+        for (int stage = 1; stage <= 4; ++stage) {
+            gm->PrepareLevel(level, stage);
+            Frames(1);
+            Map* map = LevelBuilder::Instance()->map.Get();
+            ASSERT_NE(map, nullptr) << level << "-" << stage;
+            EXPECT_EQ(map->fightersTransf->childCount() > 0, true);
+            EXPECT_TRUE(gm->groundCollider);
+        }
+    }
+    Frames(20);  // the replaced maps are gone
+    std::vector<Map*> maps;
+    scene->FindObjectsOfType(maps, true);
+    EXPECT_EQ(maps.size(), 1u);
+}
+
+}  // namespace
+}  // namespace hb::test
