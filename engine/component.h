@@ -47,6 +47,7 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDestroy() {}
     virtual int ExecutionOrder() const { return ExecutionOrder::Default; }
 
