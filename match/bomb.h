@@ -15,6 +15,9 @@ public:
     int color = 0;  // the colour that last marked it; 0 unmarked
     Handle<MeshRenderer> ms;
     Handle<ParticleSystem> idlePS0, idlePS1;
+
+    // Marked by a splash of `color`: takes the colour, or bursts when it already shows it.
+    void GetColored(int color);
 };
 
 }  // namespace hb

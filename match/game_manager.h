@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/handle.h"
+#include "engine/render/color.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
 #include "framework/singletons/singleton_mono.h"
@@ -95,6 +96,14 @@ public:
     void UpdateMoneyText();
     void ToggleVictoryUI(int toggle);
     void ToggleLossUI(int toggle);
+
+    // Ball and bomb impacts.
+    void CreateColorPool(int color, const glm::vec3& p);
+    void CreateExplosion(int color, const glm::vec3& p);
+    Routine IHideBoxes();
+    Routine IHideBombs();
+    // The body colour of a side's fighters, balls and painted boxes.
+    static Color SideColor(int color);
 
     // Stage steps (also the debug keys).
     void PrepareNextStage();

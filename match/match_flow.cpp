@@ -11,6 +11,8 @@
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/level_builder.h"
+#include "match/object_pool.h"
+#include "match/player.h"
 #include "match/theme_manager.h"
 
 namespace hb {
@@ -22,7 +24,11 @@ void GameManager::PrepareLevel(int level, int stage) {
     UpdateMoneyText();
     LevelBuilder::Instance()->BuildLevel(level, stage);
     ThemeManager::Instance()->SetupTheme(level, stage);
+    ObjectPool::Instance()->StartLevel();
+    Player::Instance()->PrepareLevel();
     Show(scoreboardPanel, false);
+    // A stage changed by a debug step may leave the previous stage's prompt up.
+    Show(dragToAimPanel, false);
     Show(startupPanel, true);
     ToggleVictoryUI(0);
     ToggleLossUI(0);
@@ -51,12 +57,16 @@ void GameManager::StartLevel(int level, int stage) {
     scene.FindObjectsOfType(found);
     bombs.assign(found.begin(), found.end());
 
+    Player::Instance()->StartLevel();
     Show(scoreboardPanel, true);
 }
 
 void GameManager::StartPhase3() {
     phase = kLineUp;
     phase3StartTime = Time::time();
+    Player::Instance()->HideBall();
+    StartRoutine(IHideBoxes());
+    StartRoutine(IHideBombs());
 }
 
 void GameManager::Update() {

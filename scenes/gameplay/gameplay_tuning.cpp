@@ -102,6 +102,18 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("gameManager", "bombRange", out.bombRange);
     r.Number("gameManager", "boxSpeed", out.boxSpeed);
     r.Vector(nullptr, "playerPosition", out.playerPosition);
+    GameplayTuning::Thrower& p = out.player;
+    r.Number("player", "g", p.g);
+    r.Vector("player", "vStart", p.vStart);
+    r.Number("player", "weightX", p.weightX);
+    r.Number("player", "weightY", p.weightY);
+    r.Number("player", "minChange", p.minChange);
+    r.Number("player", "throwingCD", p.throwingCD);
+    r.Vector("player", "ballOffset", p.ballOffset);
+    r.Number("player", "ballSlideTime", p.ballSlideTime);
+    r.Number("player", "anchorHeight", p.anchorHeight);
+    r.Number("player", "anchorSpacing", p.anchorSpacing);
+    r.Number("player", "ballTimeScale", p.ballTimeScale);
     r.Vector(nullptr, "opponentPosition", out.opponentPosition);
     if (!r.ok()) {
         error = r.error();

@@ -19,6 +19,15 @@ struct GameplayTuning {
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     float ballRange = 0, bombRange = 0, boxSpeed = 0;
     glm::vec3 playerPosition{0.0f};
+    struct Thrower {
+        float g = 0;
+        glm::vec3 vStart{0.0f};
+        float weightX = 0, weightY = 0, minChange = 0, throwingCD = 0;
+        glm::vec3 ballOffset{0.0f};
+        float ballSlideTime = 0;
+        float anchorHeight = 0, anchorSpacing = 0;
+        float ballTimeScale = 1;  // the balls' flight-time units per second
+    } player;
     glm::vec3 opponentPosition{0.0f};
 };
 

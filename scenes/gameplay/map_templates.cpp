@@ -21,6 +21,7 @@ namespace {
 constexpr Color kCrateColor = Color::FromBytes(236, 236, 240);
 constexpr Color kGreyFighter = Color::FromBytes(150, 152, 160);
 constexpr Color kBombColor = Color::FromBytes(58, 60, 72);
+constexpr Color kBombCapColor = Color::FromBytes(226, 180, 90);
 
 // One mesh per stack height, made of the unit crate piled up, so a stack paints as one.
 Mesh CrateStackMesh(int height) {
@@ -101,7 +102,12 @@ void BuildBombs(const MapData& data, Transform& parent, float floorY) {
         body.color = kBombColor;
         const Mesh mesh =
             MeshLibrary::Contains("bomb_body") ? Mesh::Custom("bomb_body") : Mesh::Sphere();
-        bomb.ms = &look.AddComponent<MeshRenderer>(mesh, body);
+        MeshRenderer& renderer = look.AddComponent<MeshRenderer>(mesh, body);
+        Material cap;
+        cap.name = "bomb_cap";
+        cap.color = kBombCapColor;
+        renderer.materials.push_back(cap);
+        bomb.ms = &renderer;
     }
 }
 

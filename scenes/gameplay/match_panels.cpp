@@ -146,8 +146,8 @@ Template BossBannerTemplate() {
             UiImage("bossBannerBand", root, {{0.5f, 0.5f}, {0, 0}, {1000, 260}}, "panel_lip", kRed);
         UiImage("bossBannerSkull", &band.transform(), {{0.0f, 0.5f}, {40, 10}, {170, 170}},
                 "skull");
-        UiText("bossBannerText", &band.transform(), {{0.5f, 0.5f}, {80, 10}, {700, 200}},
-               "BOSS FIGHT!", 110, Color::white);
+        UiText("bossBannerText", &band.transform(), {{0.5f, 0.5f}, {95, 10}, {790, 200}},
+               "BOSS FIGHT!", 96, Color::white);
         return canvas.gameObject();
     };
     return t;

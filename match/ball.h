@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/handle.h"
+#include "match/pool_object.h"
+
+namespace hb {
+
+class Transform;
+
+// A thrown ball, red or green: it flies a parabola in flight-time units and colours what
+// it touches (see the contact rules in ball.cpp).
+class Ball : public PoolObject {
+public:
+    // Released once it has fallen this far below the arena floor without touching anything.
+    static constexpr float kLostDepth = 10.0f;
+
+    int color = 0;             // 1 red (the player's), 2 green (the opponent's)
+    float tMultiplier = 1.0f;  // flight-time units per second
+    Handle<Transform> transf;
+
+    void Throw(const glm::vec3& v);
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    Routine IThrow(glm::vec3 v);
+    void HitBox(SceneObject& box);
+};
+
+}  // namespace hb

@@ -1,0 +1,121 @@
+#include <glm/gtx/norm.hpp>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "framework/sound/sound_manager.h"
+#include "match/bomb.h"
+#include "match/game_manager.h"
+#include "match/level_builder.h"
+#include "match/map.h"
+#include "match/object_pool.h"
+
+namespace hb {
+namespace {
+
+constexpr float kPoolLifetime = 5.0f;  // seconds splashes, bursts and blasts stay
+
+float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Takes a pooled effect, places it and hands it back to the pool after its lifetime.
+SceneObject* PlaceEffect(const std::string& name, Transform* parent, const glm::vec3& at) {
+    ObjectPool& pool = *ObjectPool::Instance();
+    SceneObject* effect = pool.GetObject(name, parent);
+    if (!effect) return nullptr;
+    effect->transform().SetPosition(at);
+    pool.ReleaseObject(*effect, kPoolLifetime);
+    return effect;
+}
+
+}  // namespace
+
+Color GameManager::SideColor(int color) {
+    switch (color) {
+        case 1:
+            return Color::FromBytes(236, 64, 72);
+        case 2:
+            return Color::FromBytes(64, 196, 96);
+        default:
+            return Color::FromBytes(150, 152, 160);
+    }
+}
+
+void GameManager::CreateColorPool(int color, const glm::vec3& p) {
+    const std::string digit = std::to_string(color);
+    PlaceEffect("blood_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
+        splash->transform().localScale = glm::vec3(color == 1 ? 1.5f : 1.0f);
+    }
+    // The player's splashes reach half as far again as the opponent's.
+    const float r = ballRange * (color == 1 ? 1.5f : 1.0f);
+    // Grey ground fighters in reach take the colour once the crowd is wired in.
+    for (const Handle<Bomb>& handle : bombs) {
+        Bomb* bomb = handle.Get();
+        if (bomb && HorizontalDistance(bomb->transform().position(), p) < r)
+            bomb->GetColored(color);
+    }
+}
+
+void GameManager::CreateExplosion(int color, const glm::vec3& p) {
+    const std::string digit = std::to_string(color);
+    PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
+        const float s = bombRange / ballRange;
+        splash->transform().localScale = {s, 1.0f, s};
+    }
+}
+
+void Bomb::GetColored(int newColor) {
+    if (newColor == color) {
+        GameManager::Instance()->CreateExplosion(newColor, transform().position());
+        SoundManager::Play_SFX(SFX::thungvo);
+        SoundManager::Play_SFX(SFX::nuoc_no);
+        gameObject().scene().Destroy(gameObject());
+        return;
+    }
+    color = newColor;
+    if (color != 1 && color != 2) return;
+    if (MeshRenderer* body = ms.Get()) body->material().color = GameManager::SideColor(color);
+    const Color sparks = color == 2 ? Color::FromBytes(66, 255, 66) : Color::FromBytes(255, 66, 66);
+    if (ParticleSystem* ps = idlePS0.Get()) ps->main.startColor = sparks;
+    if (ParticleSystem* ps = idlePS1.Get()) ps->main.startColor = sparks;
+}
+
+namespace {
+
+// Sinks a map container out of sight at the boxes' speed, then hides it.
+Routine SinkContainer(Handle<Transform> container, float depth, float speed) {
+    if (!container) co_return;
+    const glm::vec3 q = container->position();
+    float d = 0;
+    while (container) {
+        if (d >= depth) {
+            container->gameObject().SetActive(false);
+            co_return;
+        }
+        d += speed * Time::deltaTime();
+        container->SetPosition(q - glm::vec3(0, d, 0));
+        co_await EndOfFrame();
+    }
+}
+
+}  // namespace
+
+Routine GameManager::IHideBoxes() {
+    Map* map = LevelBuilder::Instance()->map.Get();
+    if (!map) co_return;
+    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Instance()->boxHeight, boxSpeed);
+}
+
+Routine GameManager::IHideBombs() {
+    Map* map = LevelBuilder::Instance()->map.Get();
+    if (!map) co_return;
+    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Instance()->boxHeight, boxSpeed);
+}
+
+}  // namespace hb
