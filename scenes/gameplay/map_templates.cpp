@@ -18,7 +18,8 @@
 namespace hb {
 namespace {
 
-constexpr Color kCrateColor = Color::FromBytes(236, 236, 240);
+// Warm toy-wood, so stacks stand out on snow and sand alike and take a ball's paint.
+constexpr Color kCrateColor = Color::FromBytes(226, 184, 132);
 constexpr Color kGreyFighter = Color::FromBytes(150, 152, 160);
 constexpr Color kBombColor = Color::FromBytes(58, 60, 72);
 constexpr Color kBombCapColor = Color::FromBytes(226, 180, 90);

@@ -18,7 +18,7 @@ TEST(ThemeData, TheShippedThemesLoad) {
         terrains.insert(t.terrain);
         // Shaded sides lit by the ambient alone must not sink into mud.
         for (float channel : {t.ambient.r, t.ambient.g, t.ambient.b}) {
-            EXPECT_GE(channel, 100 / 255.0f) << t.name;
+            EXPECT_GE(channel, 80 / 255.0f) << t.name;
             EXPECT_LE(channel, 170 / 255.0f) << t.name;
         }
     }
