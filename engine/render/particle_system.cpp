@@ -140,6 +140,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     autoPlayPending_ = true;
 }
 

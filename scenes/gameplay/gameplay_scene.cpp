@@ -17,6 +17,7 @@
 #include "match/game_manager.h"
 #include "match/level_builder.h"
 #include "match/map_data.h"
+#include "match/object_pool.h"
 #include "match/theme_data.h"
 #include "match/theme_manager.h"
 #include "scenes/content/bomb_model.h"
@@ -25,6 +26,9 @@
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
+#include "scenes/gameplay/player_rig.h"
+#include "scenes/gameplay/pool_templates.h"
+#include "scenes/gameplay/ui_build.h"
 
 namespace hb {
 namespace {
@@ -110,7 +114,6 @@ void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
     SceneObject& opponent = scene.CreateObject("OpponentSpot");
     opponent.transform().SetPosition(tuning.opponentPosition);
     SceneObject& colors = scene.CreateObject("ColorPools");
-    SceneObject& signs = scene.CreateObject("PlusSigns");
 
     SceneObject& holder = scene.CreateObject("GameManager");
     GameManager& gm = holder.AddComponent<GameManager>();
@@ -118,11 +121,12 @@ void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
     gm.bombRange = tuning.bombRange;
     gm.boxSpeed = tuning.boxSpeed;
     gm.colorTrans = &colors.transform();
-    gm.plusSignsTransf = &signs.transform();
     gm.opponentTransf = &opponent.transform();
 
     Canvas& canvas = Canvas::Create("Canvas");
     gm.canvas = &canvas.transform();
+    // Signs are screen-space text, so they live on the canvas, under the panels built next.
+    gm.plusSignsTransf = &UiFill("PlusSigns", &canvas.transform()).transform();
     BuildMatchPanels(gm, canvas.transform());
 }
 
@@ -148,6 +152,9 @@ void BuildGameplayScene(Scene& scene) {
     BuildLighting(tuning);
     BuildThemes(scene, *assets);
     BuildLevelBuilder(scene, *assets, tuning);
+    scene.CreateObject("ObjectPool").AddComponent<ObjectPool>().templates =
+        MakePoolTemplates(tuning.ballRange);
+    BuildPlayer(scene, tuning);
     BuildGameManager(scene, tuning);
 }
 

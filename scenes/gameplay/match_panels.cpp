@@ -133,6 +133,25 @@ void BuildOpponentPanel(GameManager& gm, Transform& canvas) {
     panel.gameObject().SetActive(false);
 }
 
+// The half-dial with its red-to-green bands and the swinging pointer, pivoting at the
+// dial's centre so a rotation about the screen's depth axis swings it.
+void BuildGaugePanel(GameManager& gm, Transform& canvas) {
+    RectTransform& panel = UiNode("powerGaugePanel", &canvas, {{0.5f, 0.5f}, {0, 120}, {900, 560}});
+    gm.powerGaugePanel = &panel.gameObject();
+    UiImage("powerGaugeCard", &panel.transform(), {{0.5f, 0.5f}, {0, 0}, {900, 560}}, "panel", kDim);
+    UiText("powerGaugeTitle", &panel.transform(), {{0.5f, 1.0f}, {0, -20}, {860, 100}},
+           "STOP IN THE GREEN!", 62, Color::white);
+    UiImage("powerGaugeDial", &panel.transform(), {{0.5f, 0.0f}, {0, 60}, {760, 380}}, "gauge");
+    RectTransform& pointer =
+        UiNode("powerPointer", &panel.transform(), {{0.5f, 0.0f}, {0, 60}, {36, 330}, {0.5f, 0.0f}});
+    UiImage("powerPointerNeedle", &pointer.transform(), {{0.5f, 0.0f}, {0, 0}, {30, 330}}, "pill",
+            Color::white);
+    UiImage("powerPointerHub", &panel.transform(), {{0.5f, 0.0f}, {0, 30}, {80, 80}, {0.5f, 0.5f}},
+            "circle", kInk);
+    gm.powerPointer = &pointer;
+    panel.gameObject().SetActive(false);
+}
+
 // The boss banner lives on its own canvas under the camera while the intro lasts.
 Template BossBannerTemplate() {
     Template t;
@@ -160,6 +179,7 @@ void BuildMatchPanels(GameManager& gm, Transform& canvas) {
     BuildOpponentPanel(gm, canvas);
     BuildStartPanel(gm, canvas);
     BuildAimPrompt(gm, canvas);
+    BuildGaugePanel(gm, canvas);
     gm.bossUITemplate = BossBannerTemplate();
 }
 
