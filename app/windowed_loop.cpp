@@ -10,7 +10,7 @@
 #include "app/audio/sdl_mixer_backend.h"
 #include "app/game_session.h"
 #include "app/platform/window.h"
-#include "app/render/renderer.h"
+#include "app/render/scene_renderer.h"
 #include "engine/audio/audio.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
@@ -66,7 +66,7 @@ int RunWindowed(GameSession& session, const Options& options) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<Renderer> renderer = Renderer::Create(error);
+    std::unique_ptr<gfx::SceneRenderer> renderer = gfx::SceneRenderer::Create(error);
     if (!renderer) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
         return 1;

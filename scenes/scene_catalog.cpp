@@ -2,11 +2,13 @@
 
 #include "engine/scene_registry.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/render_test_scene.h"
 
 namespace hb {
 
 void RegisterScenes() {
     SceneRegistry::Register("Gameplay1", BuildGameplayScene);
+    SceneRegistry::Register("RenderTest", BuildRenderTestScene);
 }
 
 }  // namespace hb

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/log.h"
 
 namespace hb {
 namespace {
@@ -49,6 +50,11 @@ public:
             Mix_Volume(voice, Volume(v));
             Mix_PlayChannel(voice, chunk, v.loop ? -1 : 0);
             if (masterPaused_) Mix_Pause(voice);
+            // Once per run, so a smoke test (or a player's log) shows sound really plays.
+            if (!reportedPlay_) {
+                reportedPlay_ = true;
+                Log::Info("audio: first clip played: \"" + v.clip->name() + "\"");
+            }
         }
     }
     void Stop(int voice) override {
@@ -103,6 +109,9 @@ public:
             return false;
         }
         Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        Log::Info(std::string("audio: device opened (") + (driver ? driver : "?") + ", " +
+                  std::to_string(deviceRate_) + " Hz)");
         return true;
     }
 
@@ -176,6 +185,7 @@ private:
     int deviceRate_ = kRate, deviceChannels_ = 2;
     Uint16 deviceFormat_ = AUDIO_S16SYS;
     bool masterPaused_ = false;
+    bool reportedPlay_ = false;
 };
 
 }  // namespace

@@ -15,9 +15,12 @@ struct Material {
     Color emission = Color::black;  // added after lighting; black is none
     bool unlit = false;             // drawn at full colour, ignoring lights and ambient
     std::string texture;            // texture or sprite id; empty for none
+    // Adds its light to what lies behind (glows, sparks) instead of covering it; such
+    // surfaces are drawn with the transparent ones.
+    bool additive = false;
 
     // Blended rather than opaque when the colour is not fully opaque.
-    bool transparent() const { return color.a < 1.0f; }
+    bool transparent() const { return color.a < 1.0f || additive; }
 
     friend bool operator==(const Material&, const Material&) = default;
 };

@@ -13,8 +13,10 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 // back the defaults below; call it when a scene is built from scratch.
 class RenderSettings {
 public:
+    // The flat ambient colour every lit surface receives, whatever ambientIntensity says.
     static inline Color ambientLight = Color(0.2f, 0.2f, 0.2f, 1.0f);
-    // Scales ambientLight. 0 leaves only the sun (and emission) lighting the scene.
+    // Strength of an extra soft sky-to-ground fill (tinted by the camera's background) on
+    // top of ambientLight. Themes set 0: their ambient colour alone is the fill they want.
     static inline float ambientIntensity = 1.0f;
 
     static inline bool fog = false;

@@ -17,9 +17,10 @@ class SkinnedMeshRenderer : public Renderer {
 public:
     std::string rig = "humanoid";
     Mesh sharedMesh = Mesh::Capsule();
-    // Bounds in the object's local space around the body in any pose; the default fits a
-    // standing figure about 1.8 units tall with its feet at the origin.
-    Aabb localBounds{glm::vec3(-0.5f, 0.0f, -0.5f), glm::vec3(0.5f, 1.9f, 0.5f)};
+    // Bounds in the object's local space around the body in any pose; the default fits the
+    // humanoid rig (about 1.12 units tall standing, feet at the origin, facing +Z) whether
+    // it stands, cheers with its arms up, jumps or lies on its back after a fall.
+    Aabb localBounds{glm::vec3(-0.6f, 0.0f, -0.85f), glm::vec3(0.6f, 1.5f, 0.65f)};
 
     // The animator that poses this body, or nullptr (drawn in the rig's rest pose).
     const Animator* animator() const;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <epoxy/gl.h>
+
+namespace hb::gfx {
+
+// Which glDelete* frees a name.
+enum class GlKind { Buffer, VertexArray, Texture, Framebuffer, Renderbuffer, Program };
+
+// Owns one OpenGL object name and deletes it with the right call; moves, never copies.
+// Destroy these only while their context is current (the renderer owns them all and is
+// destroyed before the window).
+class GlObject {
+public:
+    GlObject() = default;
+    explicit GlObject(GlKind kind);  // generates a fresh name of that kind
+    GlObject(GlKind kind, GLuint id) : kind_(kind), id_(id) {}
+    ~GlObject() { Reset(); }
+    GlObject(GlObject&& other) noexcept : kind_(other.kind_), id_(std::exchange(other.id_, 0)) {}
+    GlObject& operator=(GlObject&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            kind_ = other.kind_;
+            id_ = std::exchange(other.id_, 0);
+        }
+        return *this;
+    }
+    GlObject(const GlObject&) = delete;
+    GlObject& operator=(const GlObject&) = delete;
+
+    GLuint id() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
+    void Reset();
+
+private:
+    GlKind kind_ = GlKind::Buffer;
+    GLuint id_ = 0;
+};
+
+// A vertex or index buffer that is refilled often. It grows to the largest size asked
+// for and then only re-specifies its storage (orphaning the old contents so the driver
+// need not wait for draws still reading them).
+class StreamBuffer {
+public:
+    explicit StreamBuffer(GLenum target) : target_(target), buffer_(GlKind::Buffer) {}
+    void Upload(const void* data, size_t bytes);
+    GLuint id() const { return buffer_.id(); }
+
+private:
+    GLenum target_;
+    GlObject buffer_;
+    size_t capacity_ = 0;
+};
+
+// A linked vertex + fragment program. Sources are GLSL bodies without the #version line;
+// the renderer adds the desktop header, and the bodies stay within what GLSL ES 3.00
+// accepts, so a phone back end swaps only that line.
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    // Compiles and links; false with the compiler's log in error.
+    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+               std::string& error);
+    GLuint id() const { return program_.id(); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
+    void Use() const { glUseProgram(program_.id()); }
+
+private:
+    GlObject program_;
+};
+
+// The header every shader body gets on desktop OpenGL.
+inline constexpr std::string_view kGlslHeader = "#version 330 core\n";
+
+}  // namespace hb::gfx

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/render/humanoid_rig.h"
+
+namespace hb::gfx {
+
+// The fighter's animation clips as keyframed joint angles (humanoid_poses.cpp holds the
+// table). Looping states wrap their normalised time, one-shot states hold their last key
+// past 1. `phase` (0..1) shifts a looping clip so a crowd does not move in lockstep.
+// An unknown state poses as "Idle".
+HumanoidPose SampleHumanoidPose(std::string_view state, float normalizedTime, float phase);
+
+// Whether the table has a clip of that name (for tests and warnings).
+bool HasHumanoidClip(std::string_view state);
+
+}  // namespace hb::gfx

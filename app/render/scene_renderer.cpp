@@ -1,0 +1,182 @@
+#include "app/render/scene_renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/render/builtin_sprites.h"
+#include "app/render/shader_sources.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene.h"
+
+namespace hb::gfx {
+namespace {
+
+// Where no camera draws, the frame shows this (a soft blue-grey rather than black, so an
+// empty scene still reads as "the game is running").
+constexpr float kNoCameraColor[3] = {0.20f, 0.24f, 0.32f};
+constexpr int kWantedSamples = 4;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
+    if (!renderer->Init(error)) return nullptr;
+    return renderer;
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    RegisterBuiltinSprites();
+    if (!meshPass_.Init(error) || !figurePass_.Init(error) || !particlePass_.Init(error) ||
+        !uiPass_.Init(error) ||
+        !present_.Build("present", shaders::PresentVertex(), shaders::PresentFragment(), error)) {
+        return false;
+    }
+    presentFrame_ = present_.Uniform("uFrame");
+    emptyVertexArray_ = GlObject(GlKind::VertexArray);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(kWantedSamples, static_cast<int>(maxSamples));
+    return true;
+}
+
+void SceneRenderer::EnsureTargets(int width, int height) {
+    if (width == width_ && height == height_ && framebuffer_) return;
+    width_ = width;
+    height_ = height;
+    color_ = GlObject(GlKind::Texture);
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    framebuffer_ = GlObject(GlKind::Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+
+    msFramebuffer_ = GlObject(GlKind::Framebuffer);
+    msColor_ = GlObject(GlKind::Renderbuffer);
+    msDepth_ = GlObject(GlKind::Renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_.id());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("the multisampled frame buffer is incomplete; drawing may fail");
+    }
+    hasFrame_ = false;
+}
+
+void SceneRenderer::Gather() {
+    meshRenderers_.clear();
+    figures_.clear();
+    particles_.clear();
+    for (Renderer* r : Renderer::enabledRenderers()) {
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
+            meshRenderers_.push_back(mesh);
+        } else if (auto* figure = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            figures_.push_back(figure);
+        } else if (auto* system = dynamic_cast<ParticleSystem*>(r)) {
+            particles_.push_back(system);
+        }
+    }
+    meshPass_.Collect(meshRenderers_, meshes_, materials_);
+    figurePass_.Collect(figures_);
+    particlePass_.Collect(particles_, materials_);
+    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera) {
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        glm::vec4 bg = camera.backgroundColor.ToVec4();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    FrameView view = FrameView::For(camera);
+    Lighting light = Lighting::FromSettings(glm::vec3(camera.backgroundColor.ToVec4()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    meshPass_.Draw(view, light, false, drawCalls_);
+    figurePass_.Draw(view, light, drawCalls_);
+    figurePass_.DrawShadows(view, drawCalls_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    meshPass_.Draw(view, light, true, drawCalls_);
+    particlePass_.Draw(view, atlas_.texture(), drawCalls_);
+}
+
+void SceneRenderer::Draw(Scene& scene, int drawableWidth, int drawableHeight) {
+    (void)scene;  // what is drawn is what the scene has enabled; the lists are global
+    drawCalls_ = 0;
+    int width = std::max(1, drawableWidth), height = std::max(1, drawableHeight);
+    EnsureTargets(width, height);
+    Gather();
+    // Sprites named by materials are painted during Gather; upload them before drawing.
+    atlas_.Flush();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_.id());
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearColor(kNoCameraColor[0], kNoCameraColor[1], kNoCameraColor[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Camera* camera : cameras_) DrawCamera(*camera);
+    uiPass_.Draw(width, height, atlas_, drawCalls_);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.id());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    present_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glUniform1i(presentFrame_, 0);
+    glBindVertexArray(emptyVertexArray_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    hasFrame_ = true;
+}
+
+bool SceneRenderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    if (!hasFrame_) {
+        error = "screenshot: nothing has been drawn yet";
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL reads bottom row first; the file wants the top row first, opaque.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(&pixels[static_cast<size_t>(height_ - 1 - y) * row], row, &flipped[y * row]);
+    }
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, flipped.data(),
+                        static_cast<int>(row))) {
+        error = "screenshot: cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hb::gfx

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/figure_pass.h"
+#include "app/render/gl_objects.h"
+#include "app/render/mesh_cache.h"
+#include "app/render/mesh_pass.h"
+#include "app/render/particle_pass.h"
+#include "app/render/sprite_atlas.h"
+#include "app/render/ui_pass.h"
+
+namespace hb {
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class Scene;
+class SkinnedMeshRenderer;
+}  // namespace hb
+
+namespace hb::gfx {
+
+// Draws a scene with OpenGL: for every enabled camera in depth order its clear, the opaque
+// meshes and figures, the figures' soft shadows, the transparent meshes and the particles;
+// then every canvas over the top. The frame is drawn multisampled into a buffer of its
+// own, resolved, and copied to the window, so the last frame can be read back at any time.
+class SceneRenderer {
+public:
+    // Needs the window's GL context current. Null with the reason in error.
+    static std::unique_ptr<SceneRenderer> Create(std::string& error);
+
+    void Draw(Scene& scene, int drawableWidth, int drawableHeight);
+    // Writes the last drawn frame as PNG (top row first).
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    SceneRenderer();
+    bool Init(std::string& error);
+    void EnsureTargets(int width, int height);
+    void Gather();
+    void DrawCamera(const Camera& camera);
+
+    MeshCache meshes_;
+    SpriteAtlas atlas_;
+    MaterialResolver materials_{atlas_};
+    MeshPass meshPass_;
+    FigurePass figurePass_;
+    ParticlePass particlePass_;
+    UiPass uiPass_;
+
+    // The multisampled frame and its resolved copy.
+    GlObject msFramebuffer_, msColor_, msDepth_;
+    GlObject framebuffer_, color_;
+    ShaderProgram present_;
+    GLint presentFrame_ = -1;
+    GlObject emptyVertexArray_;  // core profile draws need one bound, even with no attributes
+    int width_ = 0, height_ = 0;
+    int samples_ = 0;
+    bool hasFrame_ = false;
+    int drawCalls_ = 0;
+
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<SkinnedMeshRenderer*> figures_;
+    std::vector<ParticleSystem*> particles_;
+};
+
+}  // namespace hb::gfx

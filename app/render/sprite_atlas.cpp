@@ -1,0 +1,94 @@
+#include "app/render/sprite_atlas.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace hb::gfx {
+namespace {
+
+// A panel style painted as a sprite for the places that sample textures (meshes,
+// particles): a rounded rectangle of the style's gradient filling the sprite.
+void PaintPanel(const PanelStyle& style, SpriteCanvas& c) {
+    glm::vec2 half = c.units() * 0.5f;
+    float radius = style.pill ? std::min(half.x, half.y) : std::min(half.x, half.y) * 0.3f;
+    c.RoundedRect(half, half - 1.0f, radius,
+                  Paint(Color::white * (1 + style.gradient), Color::white * (1 - style.gradient)));
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() : texture_(GlKind::Texture) {
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
+    // Storage for every mip level, cleared, so that unpainted areas read transparent.
+    std::vector<uint8_t> zeros(static_cast<size_t>(kSize) * kSize * 4, 0);
+    int level = 0;
+    for (int size = kSize; size >= 1; size /= 2, ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     zeros.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Past level 3 the padding between neighbours shrinks below a texel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+}
+
+bool SpriteAtlas::Allocate(glm::ivec2 size, glm::ivec2& origin) {
+    glm::ivec2 padded = size + 2 * kPadding;
+    if (cursor_.x + padded.x > kSize) {
+        cursor_ = {0, cursor_.y + shelfHeight_};
+        shelfHeight_ = 0;
+    }
+    if (padded.x > kSize || cursor_.y + padded.y > kSize) return false;
+    origin = cursor_ + kPadding;
+    cursor_.x += padded.x;
+    shelfHeight_ = std::max(shelfHeight_, padded.y);
+    return true;
+}
+
+void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
+    SpriteCanvas canvas(entry.size.x, entry.size.y, def.units);
+    if (def.kind == SpriteDef::Kind::Painted && def.painter) {
+        def.painter(canvas);
+    } else {
+        PaintPanel(def.panel, canvas);
+    }
+    std::vector<uint8_t> rgba = canvas.ToRgba8();
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, entry.size.x, entry.size.y,
+                    GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Half a texel in from the edges keeps bilinear samples off the padding.
+    glm::vec2 inv(1.0f / kSize);
+    entry.rect.uvMin = (glm::vec2(entry.origin) + 0.5f) * inv;
+    entry.rect.uvMax = (glm::vec2(entry.origin + entry.size) - 0.5f) * inv;
+    entry.revision = def.revision;
+    dirty_ = true;
+}
+
+const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
+    auto it = entries_.find(&def);
+    if (it != entries_.end() && it->second.revision == def.revision) return it->second.rect;
+    glm::ivec2 size = def.kind == SpriteDef::Kind::Painted ? def.pixels : glm::ivec2(64, 64);
+    if (it == entries_.end() || it->second.size != size) {
+        glm::ivec2 origin;
+        if (!Allocate(size, origin)) {
+            Log::Error("sprite atlas is full; a sprite is drawn blank");
+            return empty_;
+        }
+        it = entries_.insert_or_assign(&def, Entry{{}, 0, origin, size}).first;
+    }
+    Paint(def, it->second);
+    return it->second.rect;
+}
+
+void SpriteAtlas::Flush() {
+    if (!dirty_) return;
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
+}
+
+}  // namespace hb::gfx
