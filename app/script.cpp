@@ -293,7 +293,9 @@ std::string ParseLine(const Words& words, ScriptCommand& out) {
 
 std::string Located(std::string_view fileName, int line, std::string_view text) {
     std::string located(fileName);
-    located += ":" + std::to_string(line) + ": ";
+    located += ':';
+    located += std::to_string(line);
+    located += ": ";
     located += text;
     return located;
 }

@@ -39,6 +39,24 @@ public:
             out[i] = (*v)[i].get<float>();
         }
     }
+    // A list of at least `min` numbers.
+    void Numbers(const char* group, const char* key, size_t min, std::vector<float>& out) {
+        const json* v = Find(group, key);
+        if (!v) return;
+        if (!v->is_array() || v->size() < min) {
+            Fail(group, key, "expected a list of numbers");
+            return;
+        }
+        std::vector<float> read;
+        for (const json& n : *v) {
+            if (!n.is_number()) {
+                Fail(group, key, "expected a list of numbers");
+                return;
+            }
+            read.push_back(n.get<float>());
+        }
+        out = std::move(read);
+    }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -63,8 +81,12 @@ private:
     }
     void Fail(const char* group, const char* key, const char* what) {
         std::string field = group ? group : "";
-        if (key) field += (field.empty() ? "" : ".") + std::string(key);
-        error_ = file_ + ": " + field + ": " + what;
+        if (key) {
+            if (!field.empty()) field += '.';
+            field += key;
+        }
+        error_ = file_;
+        error_.append(": ").append(field).append(": ").append(what);
     }
 
     const json& root_;
@@ -115,6 +137,27 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("player", "anchorSpacing", p.anchorSpacing);
     r.Number("player", "ballTimeScale", p.ballTimeScale);
     r.Vector(nullptr, "opponentPosition", out.opponentPosition);
+    GameplayTuning::Battle& b = out.battle;
+    r.Vector("battle", "center", b.center);
+    r.Number("battle", "lengthX", b.lengthX);
+    r.Number("battle", "lengthZ", b.lengthZ);
+    r.Number("battle", "lineInterval", b.lineInterval);
+    r.Number("battle", "fDir", b.fDir);
+    r.Number("battle", "fSep", b.fSep);
+    r.Number("battle", "fBox", b.fBox);
+    r.Number("battle", "dSep", b.dSep);
+    r.Number("battle", "dBox", b.dBox);
+    r.Number("battle", "aMax", b.aMax);
+    r.Number("battle", "fSteer", b.fSteer);
+    r.Number("battle", "speed", b.speed);
+    r.Number("battle", "speedRunning", b.speedRunning);
+    r.Number("battle", "attackRange", b.attackRange);
+    r.Numbers("battle", "friendshipLevels", 4, b.friendshipLevels);
+    r.Number("battle", "attackSpeed", b.attackSpeed);
+    r.Number("battle", "emojiGrowTime", b.emojiGrowTime);
+    r.Number("battle", "emojiHoldTime", b.emojiHoldTime);
+    r.Vector("battle", "emojiOffset", b.emojiOffset);
+    r.Number("battle", "emojiSize", b.emojiSize);
     if (!r.ok()) {
         error = r.error();
         return false;

@@ -278,7 +278,7 @@ SceneObject& BuildExplosion(Transform* parent, const std::string& name, int colo
 // `count` is how many fighters the sign counts: 3 for a cup carrier.
 SceneObject& BuildPlus(Transform* parent, const std::string& name, int count) {
     Text& text = UiText(name, parent, {{0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 180.0f}},
-                        "+" + std::to_string(count), 90, kRed, true);
+                        std::string(1, '+').append(std::to_string(count)), 90, kRed, true);
     text.outline = {true, Color::white, {6.0f, -6.0f}};
     text.shadow = {true, Color(0.45f, 0.05f, 0.1f, 0.45f), {0.0f, -9.0f}};
     Plus1& plus = text.gameObject().AddComponent<Plus1>();
