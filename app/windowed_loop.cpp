@@ -15,6 +15,7 @@
 #include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "services/ads/ad_manager.h"
 
 namespace hb {
 namespace {
@@ -99,11 +100,17 @@ int RunWindowed(GameSession& session, const Options& options) {
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         if (!window->focused()) {
-            if (!paused) Audio::SetMasterPause(paused = true);
+            if (!paused) {
+                Audio::SetMasterPause(paused = true);
+                if (AdManager* ads = AdManager::Instance()) ads->OnApplicationPause(true);
+            }
             SDL_Delay(30);
             continue;
         }
-        if (paused) Audio::SetMasterPause(paused = false);
+        if (paused) {
+            Audio::SetMasterPause(paused = false);
+            if (AdManager* ads = AdManager::Instance()) ads->OnApplicationPause(false);
+        }
 
         owed += std::min(elapsed, kMaxCatchUp);
         for (int ran = 0; owed >= session.frameStep() && ran < kMaxFramesPerDraw;) {

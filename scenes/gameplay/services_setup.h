@@ -1,0 +1,12 @@
+#pragma once
+
+namespace hb {
+
+class Scene;
+
+// Brings up the outside services for the run: the simulated ad service with its overlay
+// canvas, the attribution log in the data directory, and the ad facade. They are built
+// once and survive scene loads, so a later build of the scene finds them in place.
+void BuildServices(Scene& scene);
+
+}  // namespace hb

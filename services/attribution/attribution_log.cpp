@@ -1,0 +1,86 @@
+#include "services/attribution/attribution_log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/preference_store.h"
+#include "engine/time.h"
+#include "services/development.h"
+
+namespace hb {
+namespace {
+
+std::string UtcTimestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(millis));
+    return buf;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> AttributionLog::DataDirectory() {
+    auto* store = dynamic_cast<SqlitePreferenceStore*>(&Prefs::Store());
+    if (store == nullptr) return std::nullopt;
+    return store->Path().parent_path();
+}
+
+std::string AttributionLog::FormatLine(std::string_view name, const Params& params) {
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    line["params"] = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params) line["params"][key] = value;
+    line["time"] = UtcTimestamp();
+    line["realtime"] = Time::realtimeAsDouble();
+    // Replacing bad UTF-8 keeps one odd parameter from losing the whole event.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void AttributionLog::SendEvent(std::string_view name, const Params& params) {
+    std::string error;
+    if (Append(FormatLine(name, params), error)) {
+        failing_ = false;
+        return;
+    }
+    if (!failing_) {
+        Development::Log("AttributionLog: event '" + std::string(name) + "' not saved: " + error,
+                         LogType::Warning);
+    }
+    failing_ = true;
+}
+
+bool AttributionLog::Append(const std::string& line, std::string& error) {
+    if (file.empty()) {
+        error = "no log file (the data directory is not writable)";
+        return false;
+    }
+    std::error_code ec;
+    // The directory may have been removed while the game ran; putting it back is cheap.
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (!out) {
+        error = "cannot open " + file.string();
+        return false;
+    }
+    out << line << '\n';
+    out.flush();
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hb

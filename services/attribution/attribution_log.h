@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/attribution/attribution_service.h"
+
+namespace hb {
+
+// Attribution kept on the device: each event is appended as one JSON line,
+//
+//   {"event":"show_ir_rewarded_ads","params":{},"time":"2024-05-01T09:30:12.345Z","realtime":42.5}
+//
+// with the wall-clock time in UTC and the seconds of real time since start-up. A line is
+// flushed as soon as it is written, so a crash loses at most the event being written.
+// Failing to write never stops the game: the event is dropped with a warning.
+class AttributionLog final : public AttributionService {
+public:
+    static constexpr std::string_view kFileName = "attribution.jsonl";
+
+    // The log file; set in the scene. Empty keeps no file (each event is dropped with a
+    // warning).
+    std::filesystem::path file;
+
+    void SendEvent(std::string_view name, const Params& params) override;
+
+    // The data directory the installed preference store writes to, or none when the
+    // preferences are kept in memory only (no writable directory, or a test).
+    static std::optional<std::filesystem::path> DataDirectory();
+
+    // The line written for an event, without its newline.
+    static std::string FormatLine(std::string_view name, const Params& params);
+
+private:
+    bool Append(const std::string& line, std::string& error);
+
+    // One warning per run of failures, so a read-only disk does not flood the log.
+    bool failing_ = false;
+};
+
+}  // namespace hb
