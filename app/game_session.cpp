@@ -7,6 +7,8 @@
 
 #include "app/asset_paths.h"
 #include "app/script_runner.h"
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
 #include "engine/data_dir.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -16,10 +18,13 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "engine/ui/ui_query.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "scenes/scene_catalog.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/simulated_ad_service.h"
 
 namespace hb {
 namespace {
@@ -29,6 +34,39 @@ constexpr double kDefaultFrameStep = 1.0 / 60.0;
 uint32_t ClockSeed() {
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<uint32_t>(now ^ (now >> 32));
+}
+
+// The crowd as the automation interface shows it.
+nlohmann::ordered_json DumpBattle(const FightManager& fm) {
+    nlohmann::ordered_json battle;
+    battle["red"] = fm.RedCount();
+    battle["green"] = fm.GreenCount();
+    battle["total"] = fm.totalCount;
+    battle["taunting"] = fm.tauntingCount;
+    battle["friendship"] = fm.friendshipPowerup;
+    battle["falling"] = fm.fightersFalling;
+    battle["wave"] = fm.currentWave;
+    battle["waves"] = fm.waves;
+    battle["fighters"] = nlohmann::ordered_json::array();
+    for (const Handle<Fighter>& handle : fm.fighters) {
+        const Fighter* f = handle.Get();
+        if (!f) continue;
+        const glm::vec3 p = f->transform().position();
+        nlohmann::ordered_json item;
+        item["name"] = f->gameObject().name;
+        item["color"] = f->color;
+        item["state"] = f->state;
+        item["dead"] = f->dead;
+        item["hit"] = f->hit;
+        item["boss"] = f->boss;
+        item["cup"] = f->carryingCup;
+        item["line"] = f->linePosition;
+        // Millimetres are enough, and keep the dump short and stable.
+        item["pos"] = {std::round(p.x * 1000.0) / 1000.0, std::round(p.y * 1000.0) / 1000.0,
+                       std::round(p.z * 1000.0) / 1000.0};
+        battle["fighters"].push_back(std::move(item));
+    }
+    return battle;
 }
 
 }  // namespace
@@ -76,6 +114,21 @@ bool GameSession::LoadScript() {
     };
     hooks.type = [](const std::string& name, const std::string& text, std::string& err) {
         return TypeIntoInputField(name, text, err);
+    };
+    hooks.ads = [](const std::string& mode, std::string& err) {
+        AdOutcome outcome;
+        if (!ParseAdOutcome(mode, outcome)) {
+            err = "'ads' needs reward, close, fail or none, not '" + mode + "'";
+            return false;
+        }
+        AdManager* ads = AdManager::Instance();
+        auto* service = ads ? dynamic_cast<SimulatedAdService*>(ads->adService.Get()) : nullptr;
+        if (service == nullptr) {
+            err = "'ads' needs the simulated ad service, and this scene has none";
+            return false;
+        }
+        service->SetOutcome(outcome);
+        return true;
     };
     hooks.loadScene = [this](const std::string& name, std::string& err) {
         if (scene_->LoadScene(name)) return true;
@@ -147,6 +200,7 @@ std::string GameSession::DumpState() const {
     if (std::string record = GSystem::RecordJson(); !record.empty()) {
         dump["record"] = nlohmann::ordered_json::parse(record);
     }
+    if (FightManager* fm = FightManager::Instance()) dump["battle"] = DumpBattle(*fm);
     dump["ui"] = nlohmann::ordered_json::array();
     std::vector<UiElementInfo> elements;
     CollectUiElements(elements);
@@ -156,6 +210,12 @@ std::string GameSession::DumpState() const {
         if (e.hasText) item["text"] = e.text;
         if (e.isButton) item["interactable"] = e.interactable;
         dump["ui"].push_back(std::move(item));
+    }
+    if (AdManager* ads = AdManager::Instance(); ads && ads->adService) {
+        const AdCounts counts = ads->adService->Counts();
+        dump["ads"] = {{"rewarded", counts.rewarded},
+                       {"interstitials", counts.interstitials},
+                       {"banner", counts.banner}};
     }
     dump["log"] = Log::Recent(20);
     return dump.dump();

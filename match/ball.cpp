@@ -1,5 +1,9 @@
 #include "match/ball.h"
 
+#include <cmath>
+
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
@@ -58,15 +62,32 @@ void Ball::OnTriggerEnter(Collider& other) {
         PlaySplat();
         SoundManager::Play_SFX(SFX::bongtrungcoc);
         Release();
+    } else if (hit.CompareTag("Fighter")) {
+        // The ball flies on through, and may colour more fighters on its way.
+        Fighter* f = hit.GetComponentInParent<Fighter>();
+        if (f && f->color == 0) f->GetColored(color);
     }
 }
 
-// The stack takes the ball's colour.
+// The stack takes the ball's colour, and so do the grey fighters standing on it.
 void Ball::HitBox(SceneObject& box) {
+    const FightManager& fm = *FightManager::Instance();
     const auto& children = box.transform().children();
-    if (children.empty()) return;
-    if (auto* look = children.front()->gameObject().GetComponent<MeshRenderer>()) {
-        look->material().color = GameManager::SideColor(color);
+    if (!children.empty()) {
+        if (auto* look = children.front()->gameObject().GetComponent<MeshRenderer>()) {
+            look->SetMaterial(color == 1 ? fm.red : fm.green);
+        }
+    }
+    const glm::vec3 at = transform().position();
+    const float h = LevelBuilder::Instance()->boxHeight;
+    // Indexed: a cup carrier coloured here adds fighters to the list.
+    for (size_t i = 0; i < fm.fighters.size(); ++i) {
+        Fighter* f = fm.fighters[i].Get();
+        if (!f || f->color != 0 || !f->walkingOnBoxes) continue;
+        const glm::vec3 q = f->transform().position();
+        if (std::abs(q.x - at.x) < h / 2.0f && std::abs(q.z - at.z) < h) {
+            f->GetColored(color);
+        }
     }
 }
 

@@ -105,6 +105,30 @@ public:
     // The body colour of a side's fighters, balls and painted boxes.
     static Color SideColor(int color);
 
+    // The power gauge between the line-up and the fight, and the three-ball power-up.
+    static constexpr float kGaugeAmplitude = 105.0f;  // degrees either side of the centre
+    static constexpr float kGaugeBandWidth = 30.0f;
+    static constexpr float kGaugeStopDelay = 0.5f;  // seconds from the touch to the gauge closing
+    static constexpr float kFightStartDelay = 1.0f;
+    float rot = 0;        // the pointer's angle, degrees
+    float a = 0;          // angular acceleration, degrees per second squared
+    float v0 = 0;         // angular speed at the start of the current swing
+    float halfcycle = 0;  // seconds of one half swing
+    float t0 = 0;         // game time at which the current swing began
+    int power = 0;        // the band the pointer was stopped in
+    void GaugePower();
+    Routine IGaugePower();
+    // The friendship level of a gauge band: 3 at the centre down to 0 at either end.
+    static int GaugeBand(float rotation);
+    static int FriendshipLevelOfBand(int band);
+    void BuyPowerup();
+    void AdsSuccessPowerup();
+    void AdsFailurePowerup();
+
+    // The battle's end, result 1 a red win and 0 a loss: the fighters celebrate after
+    // delay0 seconds. The result screens and the stage's advance come with the result.
+    void EndLevel(int result, float delay0, float delay1);
+
     // Stage steps (also the debug keys).
     void PrepareNextStage();
     void NextLevel();
@@ -124,6 +148,7 @@ private:
     void StepDebugKeys();
     void TapToStart();
     void CastChestTap();
+    Routine IEndLevel(int result, float delay0, float delay1);
 };
 
 }  // namespace hb

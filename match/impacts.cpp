@@ -1,5 +1,7 @@
 #include <glm/gtx/norm.hpp>
 
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene.h"
@@ -53,7 +55,16 @@ void GameManager::CreateColorPool(int color, const glm::vec3& p) {
     }
     // The player's splashes reach half as far again as the opponent's.
     const float r = ballRange * (color == 1 ? 1.5f : 1.0f);
-    // Grey ground fighters in reach take the colour once the crowd is wired in.
+    // Grey fighters on the ground in reach; box patrollers only take colour from box hits.
+    // Indexed: a cup carrier coloured here adds fighters to the list.
+    const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Fighter* f = crowd[i].Get();
+        if (f && f->color == 0 && !f->walkingOnBoxes &&
+            HorizontalDistance(f->transform().position(), p) < r) {
+            f->GetColored(color);
+        }
+    }
     for (const Handle<Bomb>& handle : bombs) {
         Bomb* bomb = handle.Get();
         if (bomb && HorizontalDistance(bomb->transform().position(), p) < r)
@@ -64,6 +75,12 @@ void GameManager::CreateColorPool(int color, const glm::vec3& p) {
 void GameManager::CreateExplosion(int color, const glm::vec3& p) {
     const std::string digit = std::to_string(color);
     PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Fighter* f = crowd[i].Get();
+        if (f && f->color == 0 && HorizontalDistance(f->transform().position(), p) < bombRange)
+            f->GetColored(color);
+    }
     if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
         const float s = bombRange / ballRange;
         splash->transform().localScale = {s, 1.0f, s};

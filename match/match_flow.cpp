@@ -1,4 +1,6 @@
+#include "battle/fight_manager.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -57,6 +59,8 @@ void GameManager::StartLevel(int level, int stage) {
     scene.FindObjectsOfType(found);
     bombs.assign(found.begin(), found.end());
 
+    // The boss stage's own start comes with the boss; until then it starts like any other.
+    FightManager::Instance()->StartLevel();
     Player::Instance()->StartLevel();
     Show(scoreboardPanel, true);
 }
@@ -67,6 +71,19 @@ void GameManager::StartPhase3() {
     Player::Instance()->HideBall();
     StartRoutine(IHideBoxes());
     StartRoutine(IHideBombs());
+}
+
+void GameManager::EndLevel(int result, float delay0, float delay1) {
+    StartRoutine(IEndLevel(result, delay0, delay1));
+}
+
+Routine GameManager::IEndLevel(int result, float delay0, float delay1) {
+    phase = kResult;
+    co_await Seconds(delay0);
+    Show(dragToAimPanel, false);
+    FightManager::Instance()->Celebrate();
+    Log::Info(result == 1 ? "Victory" : "Defeat");
+    co_await Seconds(delay1);
 }
 
 void GameManager::Update() {
@@ -87,7 +104,8 @@ void GameManager::StepPhase() {
             break;
         case kLineUp:
             if (Time::time() - phase3StartTime > kLineUpTimeout) {
-                // The gauge and the fighters' waiting state arrive with the battle.
+                // The gauge opens here once it exists; the crowd waits in line either way.
+                FightManager::Instance()->StopLineUp();
             }
             break;
         case kBossIntro:

@@ -1,34 +1,275 @@
 #include "scenes/gameplay/fighter_body.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "battle/default_skin.h"
+#include "battle/fighter.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 
 namespace hb {
+namespace {
+
+constexpr Color kGreyBody = Color::FromBytes(150, 152, 160);
+constexpr int kRigParts = 15;  // the humanoid rig's body parts, one material slot each
+
+// Rig parts by index: hips, spine, head, then the left arm (upper, lower, hand), the right
+// arm, the left leg (upper, lower, foot) and the right leg.
+using PartColors = std::array<Color, kRigParts>;
+
+// Where items hang on the figure (about 1.12 units tall, facing +Z, its right hand on +X):
+// the weapon in the right hand, tipped forward; the shield on the left forearm, facing
+// forward; the hat on the crown of the head.
+constexpr glm::vec3 kWeaponAnchor{0.2f, 0.47f, 0.06f};
+constexpr glm::vec3 kWeaponTilt{60.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kShieldAnchor{-0.25f, 0.56f, 0.1f};
+constexpr glm::vec3 kHatAnchor{0.0f, 1.02f, 0.0f};
+// The cup is held in both hands in front of the chest.
+constexpr glm::vec3 kCupPlace{0.0f, 0.6f, 0.24f};
+// The volume a ball touches, around a standing figure.
+constexpr glm::vec3 kHitVolumeCenter{0.0f, 0.56f, 0.0f};
+constexpr glm::vec3 kHitVolumeSize{0.6f, 1.12f, 0.6f};
+
+PartColors KnightColors() {
+    const Color steel = Color::FromBytes(176, 186, 204);
+    const Color dark = Color::FromBytes(70, 78, 96);
+    const Color plume = Color::FromBytes(250, 200, 70);
+    return {dark, steel, plume, steel, steel, dark,  steel, steel,
+            dark, dark,  steel, dark,  dark,  steel, dark};
+}
+
+PartColors NinjaColors() {
+    const Color cloth = Color::FromBytes(44, 44, 58);
+    const Color band = Color::FromBytes(226, 60, 60);
+    const Color wrap = Color::FromBytes(96, 96, 120);
+    return {band,  cloth, cloth, cloth, wrap,  cloth, cloth, wrap,
+            cloth, cloth, cloth, wrap,  cloth, cloth, wrap};
+}
+
+void AddStates(AnimatorController& c, float walkLength) {
+    c.AddState("Idle", 2.0f);
+    c.AddState("Walk", walkLength);
+    c.AddState("Run", 0.6f);
+    for (const char* taunt : {"Taunt1", "Taunt2", "Taunt3"}) c.AddState(taunt, 2.0f);
+    for (const char* cheer : {"Celebrate1", "Celebrate2", "Celebrate3"}) c.AddState(cheer, 1.4f);
+    c.AddState("SweepFall", 1.2f, false);
+    // A blow lands as each move all but ends, so these lengths are the crowd's blow rate:
+    // a little over one blow a second per fighter.
+    c.AddState("MmaKick", 0.85f, false);
+    c.AddState("MmaKick2", 0.95f, false);
+    c.AddState("Punch", 0.65f, false);
+    c.AddState("SwordAndShieldSlash", 0.85f, false);
+    c.AddState("SwordAndShieldSlash2", 0.95f, false);
+    c.AddState("SwordAndShieldIdle", 1.5f);
+    c.AddState("Throw", 0.8f, false);
+    c.SetDefaultState("Idle");
+}
+
+SceneObject& Part(Transform& parent, const char* name, Mesh mesh, glm::vec3 position,
+                  glm::vec3 scale, const Color& color, glm::vec3 euler = glm::vec3(0.0f)) {
+    SceneObject& part = Scene::Current().CreateObject(name, &parent);
+    part.transform().localPosition = position;
+    part.transform().localScale = scale;
+    part.transform().SetLocalEulerAngles(euler);
+    Material m;
+    m.name = name;
+    m.color = color;
+    part.AddComponent<MeshRenderer>(std::move(mesh), m);
+    return part;
+}
+
+SceneObject& Anchor(Transform& parent, const char* name, glm::vec3 position,
+                    glm::vec3 euler = glm::vec3(0.0f)) {
+    SceneObject& anchor = Scene::Current().CreateObject(name, &parent);
+    anchor.transform().localPosition = position;
+    anchor.transform().SetLocalEulerAngles(euler);
+    return anchor;
+}
+
+// Eight materials the items are made in, so a catalogue of a few shapes reads as many.
+constexpr std::array<Color, 8> kItemPalette = {
+    Color::FromBytes(196, 204, 216),  // steel
+    Color::FromBytes(240, 190, 60),   // gold
+    Color::FromBytes(70, 64, 90),     // obsidian
+    Color::FromBytes(150, 96, 56),    // oak
+    Color::FromBytes(90, 170, 230),   // ice
+    Color::FromBytes(220, 80, 90),    // ruby
+    Color::FromBytes(120, 200, 110),  // jade
+    Color::FromBytes(170, 110, 210),  // amethyst
+};
+constexpr Color kGrip = Color::FromBytes(92, 58, 36);
+
+Color ItemColor(int index, int shift) {
+    return kItemPalette[static_cast<size_t>((index + shift) %
+                                            static_cast<int>(kItemPalette.size()))];
+}
+
+// Weapons point along +Y from the grip at the origin.
+void BuildWeapon(Transform& root, int index) {
+    const Color metal = ItemColor(index, 0);
+    const Color accent = ItemColor(index, 3);
+    Part(root, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.08f, 0.05f}, kGrip);
+    switch (index % 5) {
+        case 0:  // sword
+            Part(root, "Guard", Mesh::Box(), {0, 0.1f, 0}, {0.18f, 0.03f, 0.05f}, accent);
+            Part(root, "Blade", Mesh::Box(), {0, 0.36f, 0}, {0.06f, 0.48f, 0.015f}, metal);
+            break;
+        case 1:  // axe
+            Part(root, "Haft", Mesh::Cylinder(), {0, 0.26f, 0}, {0.04f, 0.2f, 0.04f}, kGrip);
+            Part(root, "Head", Mesh::Box(), {0.07f, 0.42f, 0}, {0.16f, 0.14f, 0.03f}, metal);
+            break;
+        case 2:  // hammer
+            Part(root, "Haft", Mesh::Cylinder(), {0, 0.24f, 0}, {0.04f, 0.18f, 0.04f}, kGrip);
+            Part(root, "Head", Mesh::Box(), {0, 0.44f, 0}, {0.2f, 0.11f, 0.11f}, metal);
+            break;
+        case 3:  // mace
+            Part(root, "Haft", Mesh::Cylinder(), {0, 0.22f, 0}, {0.04f, 0.16f, 0.04f}, accent);
+            Part(root, "Head", Mesh::Sphere(), {0, 0.42f, 0}, glm::vec3(0.15f), metal);
+            break;
+        default:  // spear
+            Part(root, "Haft", Mesh::Cylinder(), {0, 0.3f, 0}, {0.035f, 0.3f, 0.035f}, kGrip);
+            Part(root, "Tip", Mesh::Box(), {0, 0.64f, 0}, {0.06f, 0.12f, 0.06f}, metal, {0, 45, 0});
+            break;
+    }
+}
+
+// Shields face +Z.
+void BuildShield(Transform& root, int index) {
+    const Color face = ItemColor(index, 1);
+    const Color rim = ItemColor(index, 4);
+    switch (index % 4) {
+        case 0:  // round
+            Part(root, "Face", Mesh::Cylinder(), {}, {0.32f, 0.02f, 0.32f}, face, {90, 0, 0});
+            Part(root, "Boss", Mesh::Sphere(), {0, 0, 0.03f}, glm::vec3(0.09f), rim);
+            break;
+        case 1:  // square
+            Part(root, "Face", Mesh::Box(), {}, {0.3f, 0.3f, 0.04f}, face);
+            Part(root, "Band", Mesh::Box(), {0, 0, 0.025f}, {0.32f, 0.06f, 0.02f}, rim);
+            break;
+        case 2:  // kite
+            Part(root, "Face", Mesh::Box(), {}, {0.24f, 0.24f, 0.04f}, face, {0, 0, 45});
+            Part(root, "Stud", Mesh::Sphere(), {0, 0, 0.03f}, glm::vec3(0.07f), rim);
+            break;
+        default:  // tower
+            Part(root, "Face", Mesh::Box(), {}, {0.26f, 0.42f, 0.05f}, face);
+            Part(root, "Cross", Mesh::Box(), {0, 0.04f, 0.03f}, {0.05f, 0.3f, 0.02f}, rim);
+            break;
+    }
+}
+
+// Hats sit on the crown of the head at the origin.
+void BuildHat(Transform& root, int index) {
+    const Color main = ItemColor(index, 5);
+    const Color trim = ItemColor(index, 2);
+    switch (index % 5) {
+        case 0:  // cap
+            Part(root, "Crown", Mesh::Sphere(), {0, 0, 0}, {0.26f, 0.14f, 0.26f}, main);
+            Part(root, "Peak", Mesh::Box(), {0, -0.01f, 0.15f}, {0.2f, 0.02f, 0.12f}, trim);
+            break;
+        case 1:  // top hat
+            Part(root, "Brim", Mesh::Cylinder(), {}, {0.32f, 0.01f, 0.32f}, main);
+            Part(root, "Crown", Mesh::Cylinder(), {0, 0.1f, 0}, {0.2f, 0.1f, 0.2f}, main);
+            Part(root, "Band", Mesh::Cylinder(), {0, 0.03f, 0}, {0.205f, 0.02f, 0.205f}, trim);
+            break;
+        case 2:  // crown
+            Part(root, "Ring", Mesh::Cylinder(), {0, 0.03f, 0}, {0.22f, 0.03f, 0.22f}, main);
+            for (int k = 0; k < 5; ++k) {
+                const float a = 1.2566371f * static_cast<float>(k);
+                Part(root, "Point", Mesh::Box(), {0.09f * std::sin(a), 0.09f, 0.09f * std::cos(a)},
+                     {0.04f, 0.07f, 0.04f}, main, {0, 72.0f * static_cast<float>(k), 45});
+            }
+            Part(root, "Gem", Mesh::Sphere(), {0, 0.04f, 0.11f}, glm::vec3(0.04f), trim);
+            break;
+        case 3:  // helmet
+            Part(root, "Dome", Mesh::Sphere(), {0, -0.02f, 0}, {0.3f, 0.22f, 0.3f}, main);
+            Part(root, "Crest", Mesh::Box(), {0, 0.1f, 0}, {0.03f, 0.06f, 0.22f}, trim);
+            break;
+        default:  // wizard's cone, stacked discs narrowing upwards
+            for (int k = 0; k < 5; ++k) {
+                const float w = 0.3f - 0.055f * static_cast<float>(k);
+                Part(root, "Tier", Mesh::Cylinder(), {0, 0.035f * static_cast<float>(k), 0},
+                     {w, 0.02f, w}, k % 2 ? trim : main);
+            }
+            break;
+    }
+}
+
+using ItemBuilder = void (*)(Transform& root, int index);
+
+std::vector<Template> Catalogue(const char* prefix, int count, ItemBuilder build) {
+    std::vector<Template> out;
+    for (int i = 0; i < count; ++i) {
+        Template t;
+        t.name = std::string(prefix) + std::to_string(i);
+        t.build = [name = t.name, i, build](Transform* parent) -> SceneObject& {
+            SceneObject& root = Scene::Current().CreateObject(name, parent);
+            build(root.transform(), i);
+            return root;
+        };
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+void BuildCup(Fighter& fighter) {
+    Transform& root = fighter.transform();
+    SceneObject& cup = Anchor(root, "Cup", kCupPlace);
+    const Color gold = Color::FromBytes(250, 200, 60);
+    Part(cup.transform(), "Bowl", Mesh::Cylinder(), {0, 0.1f, 0}, {0.2f, 0.08f, 0.2f}, gold);
+    Part(cup.transform(), "Stem", Mesh::Cylinder(), {0, 0.0f, 0}, {0.06f, 0.04f, 0.06f}, gold);
+    Part(cup.transform(), "Foot", Mesh::Cylinder(), {0, -0.05f, 0}, {0.14f, 0.015f, 0.14f}, gold);
+    Part(cup.transform(), "HandleL", Mesh::Box(), {-0.12f, 0.11f, 0}, {0.04f, 0.1f, 0.03f}, gold);
+    Part(cup.transform(), "HandleR", Mesh::Box(), {0.12f, 0.11f, 0}, {0.04f, 0.1f, 0.03f}, gold);
+    fighter.cupObj = &cup;
+}
+
+SceneObject& BuildFighter(Transform* parent, bool cup, const FighterLook& look) {
+    SceneObject& root = Scene::Current().CreateObject(cup ? "FighterCup" : "Fighter", parent);
+    root.tag = "Fighter";
+    Fighter& fighter = root.AddComponent<Fighter>();
+    fighter.transf = &root.transform();
+    fighter.attackSpeed = look.attackSpeed;
+    fighter.carryingCup = cup;
+    auto& volume = root.AddComponent<BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = kHitVolumeCenter;
+    volume.size = kHitVolumeSize;
+    fighter.feetTrans = &Anchor(root.transform(), "Feet", glm::vec3(0.0f)).transform();
+    SceneObject& body = BuildSkinBody(&root.transform(), 0);
+    fighter.defaultSkin = body.GetComponent<DefaultSkin>();
+    fighter.meshRenderer = fighter.defaultSkin->meshRenderer;
+    fighter.anim = body.GetComponent<Animator>();
+    if (cup) {
+        fighter.anim->runtimeAnimatorController = FighterCupController();
+        BuildCup(fighter);
+    }
+    return root;
+}
+
+}  // namespace
 
 std::shared_ptr<const AnimatorController> FighterController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto c = std::make_shared<AnimatorController>("fighter");
-        c->AddState("Idle", 2.0f);
-        c->AddState("Walk", 1.0f);
-        c->AddState("Run", 0.6f);
-        for (const char* taunt : {"Taunt1", "Taunt2", "Taunt3"}) c->AddState(taunt, 2.0f);
-        for (const char* cheer : {"Celebrate1", "Celebrate2", "Celebrate3"}) {
-            c->AddState(cheer, 1.4f);
-        }
-        c->AddState("SweepFall", 1.2f, false);
-        c->AddState("MmaKick", 0.9f, false);
-        c->AddState("MmaKick2", 1.0f, false);
-        c->AddState("Punch", 0.7f, false);
-        c->AddState("SwordAndShieldSlash", 0.9f, false);
-        c->AddState("SwordAndShieldSlash2", 1.0f, false);
-        c->AddState("SwordAndShieldIdle", 1.5f);
-        c->AddState("Throw", 0.8f, false);
-        c->SetDefaultState("Idle");
+        AddStates(*c, 1.0f);
+        return c;
+    }();
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> FighterCupController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>("fighter_cup");
+        AddStates(*c, 1.3f);
         return c;
     }();
     return controller;
@@ -43,6 +284,61 @@ SceneObject& BuildFighterBody(Transform* parent, const Color& color) {
     skin.color = color;
     renderer.materials.front() = skin;
     return body;
+}
+
+SceneObject& BuildSkinBody(Transform* parent, int templateIndex) {
+    SceneObject& body = BuildFighterBody(parent, kGreyBody);
+    auto* renderer = body.GetComponent<SkinnedMeshRenderer>();
+    if (templateIndex == 1 || templateIndex == 2) {
+        const PartColors colors = templateIndex == 1 ? KnightColors() : NinjaColors();
+        renderer->materials.resize(kRigParts);
+        for (int i = 0; i < kRigParts; ++i) {
+            Material& m = renderer->materials[static_cast<size_t>(i)];
+            m.name = templateIndex == 1 ? "knight" : "ninja";
+            m.color = colors[static_cast<size_t>(i)];
+        }
+    }
+    DefaultSkin& skin = body.AddComponent<DefaultSkin>();
+    skin.meshRenderer = renderer;
+    skin.itemTransfs[DefaultSkin::kWeapon] =
+        &Anchor(body.transform(), "WeaponAnchor", kWeaponAnchor, kWeaponTilt).transform();
+    skin.itemTransfs[DefaultSkin::kShield] =
+        &Anchor(body.transform(), "ShieldAnchor", kShieldAnchor).transform();
+    skin.itemTransfs[DefaultSkin::kHat] =
+        &Anchor(body.transform(), "HatAnchor", kHatAnchor).transform();
+    return body;
+}
+
+Template SkinBodyTemplate(int templateIndex) {
+    Template t;
+    t.name = "SkinBody" + std::to_string(templateIndex);
+    t.build = [templateIndex](Transform* parent) -> SceneObject& {
+        return BuildSkinBody(parent, templateIndex);
+    };
+    return t;
+}
+
+std::vector<Template> WeaponTemplates() {
+    return Catalogue("Weapon", 15, BuildWeapon);
+}
+
+std::vector<Template> ShieldTemplates() {
+    return Catalogue("Shield", 16, BuildShield);
+}
+
+std::vector<Template> HatTemplates() {
+    return Catalogue("Hat", 19, BuildHat);
+}
+
+void RegisterFighterTemplates(const FighterLook& look) {
+    for (bool cup : {false, true}) {
+        Template t;
+        t.name = std::string(cup ? kFighterCupTemplate : kFighterTemplate);
+        t.build = [cup, look](Transform* parent) -> SceneObject& {
+            return BuildFighter(parent, cup, look);
+        };
+        TemplateLibrary::Register(std::move(t));
+    }
 }
 
 }  // namespace hb

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/color.h"
+#include "engine/templates.h"
 
 namespace hb {
 
@@ -13,9 +16,33 @@ class Transform;
 // The animation states every fighter body plays, with the lengths that set the pace of
 // walking, taunting and blows.
 std::shared_ptr<const AnimatorController> FighterController();
+// The same states for a fighter carrying the cup: it walks more carefully.
+std::shared_ptr<const AnimatorController> FighterCupController();
 
 // A fighter's visible body: the rigged figure and its animator, standing at the parent's
 // origin, grey until a side colours it.
 SceneObject& BuildFighterBody(Transform* parent, const Color& color);
+
+// The three skin bodies (0 the plain figure, 1 the knight, 2 the ninja), each with its
+// DefaultSkin and the anchors of the weapon, shield and hat.
+inline constexpr int kSkinBodyCount = 3;
+SceneObject& BuildSkinBody(Transform* parent, int templateIndex);
+Template SkinBodyTemplate(int templateIndex);
+
+// The item catalogue as procedural models: weapons, shields and hats by index.
+std::vector<Template> WeaponTemplates();
+std::vector<Template> ShieldTemplates();
+std::vector<Template> HatTemplates();
+
+// The fighter objects of the crowd, registered by name so that every map copy and every
+// fighter the battle adds is the same object: a root tagged "Fighter" with the Fighter,
+// a trigger volume balls touch, a point at its feet and the plain body; the cup carrier
+// holds the cup in front of it.
+inline constexpr std::string_view kFighterTemplate = "Fighter";
+inline constexpr std::string_view kFighterCupTemplate = "FighterCup";
+struct FighterLook {
+    float attackSpeed = 1;
+};
+void RegisterFighterTemplates(const FighterLook& look);
 
 }  // namespace hb

@@ -23,10 +23,12 @@
 #include "scenes/content/bomb_model.h"
 #include "scenes/content/crate_model.h"
 #include "scenes/content/terrain_builder.h"
+#include "scenes/gameplay/battle_setup.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
 #include "scenes/gameplay/player_rig.h"
+#include "scenes/gameplay/services_setup.h"
 #include "scenes/gameplay/pool_templates.h"
 #include "scenes/gameplay/ui_build.h"
 
@@ -136,6 +138,7 @@ void BuildGameplayScene(Scene& scene) {
     scene.CreateObject("GSystem").AddComponent<GSystem>();
     scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    BuildServices(scene);
 
     std::optional<std::filesystem::path> assets = AssetsDir();
     if (!assets) {
@@ -155,6 +158,7 @@ void BuildGameplayScene(Scene& scene) {
     scene.CreateObject("ObjectPool").AddComponent<ObjectPool>().templates =
         MakePoolTemplates(tuning.ballRange);
     BuildPlayer(scene, tuning);
+    BuildBattle(scene, tuning);
     BuildGameManager(scene, tuning);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,22 @@ struct GameplayTuning {
         float ballTimeScale = 1;  // the balls' flight-time units per second
     } player;
     glm::vec3 opponentPosition{0.0f};
+    // The crowd: its arena, steering, line-up and fight, and its fighters' emoji bubbles.
+    struct Battle {
+        glm::vec3 center{0.0f};
+        float lengthX = 0, lengthZ = 0;
+        float lineInterval = 0;
+        float fDir = 0, fSep = 0, fBox = 0;
+        float dSep = 0, dBox = 0;
+        float aMax = 0, fSteer = 0;
+        float speed = 0, speedRunning = 0;
+        float attackRange = 0;
+        std::vector<float> friendshipLevels;  // at least four
+        float attackSpeed = 1;
+        float emojiGrowTime = 0, emojiHoldTime = 0;
+        glm::vec3 emojiOffset{0.0f};  // screen pixels; z unused
+        float emojiSize = 0;          // canvas units
+    } battle;
 };
 
 // False with an error naming the file and the field when a value is missing or malformed.

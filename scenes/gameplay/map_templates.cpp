@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "battle/fighter.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -20,7 +22,7 @@ namespace {
 
 // Warm toy-wood, so stacks stand out on snow and sand alike and take a ball's paint.
 constexpr Color kCrateColor = Color::FromBytes(226, 184, 132);
-constexpr Color kGreyFighter = Color::FromBytes(150, 152, 160);
+constexpr Color kBossColor = Color::FromBytes(70, 190, 90);
 constexpr Color kBombColor = Color::FromBytes(58, 60, 72);
 constexpr Color kBombCapColor = Color::FromBytes(226, 180, 90);
 
@@ -67,8 +69,17 @@ void BuildBoxes(const MapData& data, Transform& parent, float floorY, float boxH
     }
 }
 
-void BuildFighters(const MapData& data, Transform& parent, float floorY, float boxHeight) {
-    Scene& scene = Scene::Current();
+// Each map fighter is the registered fighter object, given the boxes it patrols from the
+// map's data. Boxes are built first, so the box container's children are the map's boxes
+// in data order.
+void BuildFighters(const MapData& data, Transform& parent, const Transform& boxes, float floorY,
+                   float boxHeight) {
+    const Template* plain = TemplateLibrary::Find(kFighterTemplate);
+    const Template* withCup = TemplateLibrary::Find(kFighterCupTemplate);
+    if (!plain || !withCup) {
+        Log::Error("map " + data.name + ": the fighter templates are not registered");
+        return;
+    }
     for (size_t i = 0; i < data.fighters.size(); ++i) {
         const MapFighterData& f = data.fighters[i];
         float y = floorY;
@@ -78,14 +89,20 @@ void BuildFighters(const MapData& data, Transform& parent, float floorY, float b
                 y = floorY + static_cast<float>(b.height) * boxHeight;
             }
         }
-        SceneObject& fighter = scene.CreateObject("Fighter" + std::to_string(i), &parent);
-        fighter.tag = "Fighter";
-        fighter.transform().localPosition = glm::vec3(f.x, y, f.z);
+        SceneObject& object = Instantiate(f.cup ? *withCup : *plain, &parent);
+        object.name = "Fighter" + std::to_string(i);
+        object.transform().localPosition = glm::vec3(f.x, y, f.z);
         // Neutral fighters face the player until they pick a side.
-        fighter.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-        BuildFighterBody(&fighter.transform(),
-                         f.boss ? Color::FromBytes(70, 190, 90) : kGreyFighter);
-        if (f.boss) fighter.transform().localScale = glm::vec3(1.6f);
+        object.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        Fighter& fighter = *object.GetComponent<Fighter>();
+        fighter.walkingOnBoxes = !f.boxes.empty();
+        fighter.boxIndex = f.boxIndex;
+        for (int index : f.boxes) fighter.boxes.emplace_back(&boxes.GetChild(index));
+        if (f.boss) {
+            fighter.boss = true;
+            object.transform().localScale = glm::vec3(1.6f);
+            if (auto* body = fighter.meshRenderer.Get()) body->material().color = kBossColor;
+        }
     }
 }
 
@@ -133,7 +150,7 @@ Template MakeMapTemplate(const MapData& data, float floorY, float boxHeight) {
         map.boxesTransf = &boxes.transform();
         map.bombsTransf = &bombs.transform();
         BuildBoxes(data, boxes.transform(), floorY, boxHeight);
-        BuildFighters(data, fighters.transform(), floorY, boxHeight);
+        BuildFighters(data, fighters.transform(), boxes.transform(), floorY, boxHeight);
         BuildBombs(data, bombs.transform(), floorY);
         return root;
     };

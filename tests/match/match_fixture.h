@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/fight_manager.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
@@ -66,6 +67,7 @@ protected:
 
         pool = &Make("ObjectPool").AddComponent<ObjectPool>();
         player = &Make("Player").AddComponent<Player>();
+        fight = &Make("FightManager").AddComponent<FightManager>();
         gm = &Make("GameManager").AddComponent<GameManager>();
         Canvas& canvas = Canvas::Create("Canvas");
         auto panel = [&](const char* name) {
@@ -105,6 +107,7 @@ protected:
     GameManager* gm = nullptr;
     ObjectPool* pool = nullptr;
     Player* player = nullptr;
+    FightManager* fight = nullptr;
 };
 
 }  // namespace hb::test

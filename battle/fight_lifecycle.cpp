@@ -1,0 +1,202 @@
+// The battle of one stage: its start, the side counts, the fight start, the falling
+// sequence that decides it, and the celebration.
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
+#include "battle/global_assets.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "framework/sound/sound_manager.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "match/level_builder.h"
+#include "match/map.h"
+
+namespace hb {
+namespace {
+
+Transform* FightersNode() {
+    Map* map = LevelBuilder::Instance()->map.Get();
+    return map ? map->fightersTransf.Get() : nullptr;
+}
+
+bool PlayerWearsSkin(int skin) {
+    return GSystem::userData && GSystem::userData->itemIndices[3] == skin;
+}
+
+}  // namespace
+
+void FightManager::StartLevel() {
+    nextSlot = {0, 0};
+    indexedFighters = {};
+    fighters.clear();
+    if (Transform* node = FightersNode()) {
+        for (Transform* child : node->children()) {
+            if (Fighter* f = child->gameObject().GetComponent<Fighter>()) fighters.emplace_back(f);
+        }
+    }
+    totalCount = 0;
+    for (const Handle<Fighter>& handle : fighters) {
+        Fighter& f = *handle;
+        f.color = f.boss ? 2 : 0;
+        // A boss of a normal stage is in no side list and never counted, so it is not
+        // waited for either: the line-up starts once every other fighter is coloured.
+        if (f.boss) continue;
+        ++totalCount;
+        if (f.carryingCup) totalCount += 2;
+    }
+    // States only once the total is known: the emoji chance of a state is scaled by it.
+    for (const Handle<Fighter>& handle : fighters) {
+        handle->SetState(handle->boss ? Fighter::kTaunting : Fighter::kWandering);
+    }
+    tauntingCount = 0;
+    SetRedCount(0);
+    SetGreenCount(0);
+    fightersFalling = false;
+    fallenRed = fallenGreen = 0;
+    lineUpStopped_ = false;
+}
+
+Fighter* FightManager::AddFighter(int color, const glm::vec3& pos, bool hasCup) {
+    const Template& templ = hasCup ? fighterCupTemplate : fighterTemplate;
+    if (!templ) {
+        Log::Error("FightManager.AddFighter: no fighter template set on the FightManager");
+        return nullptr;
+    }
+    SceneObject& object = Instantiate(templ, FightersNode());
+    object.transform().SetPosition(pos);
+    Fighter* f = object.GetComponent<Fighter>();
+    if (!f) {
+        Log::Error("FightManager.AddFighter: template '" + templ.name + "' has no Fighter");
+        return nullptr;
+    }
+    f->color = color;
+    if (color == 0) {
+        f->SetBodyMaterial(0);
+        f->SetState(Fighter::kWandering);
+        fighters.emplace_back(f);
+        return f;
+    }
+    f->SetState(Fighter::kRunningToLine);
+    f->ChangeAppearance(color);
+    if (color == 2 || PlayerWearsSkin(0)) f->SetBodyMaterial(color);
+    fighters.emplace_back(f);
+    AssignPosition(*f);
+    return f;
+}
+
+void FightManager::SetRedCount(int value) {
+    redCount_ = value;
+    GameManager& gm = *GameManager::Instance();
+    if (gm.phase <= GameManager::kLineUp) gm.UpdateScoreBoard(1, value);
+}
+
+void FightManager::SetGreenCount(int value) {
+    greenCount_ = value;
+    GameManager& gm = *GameManager::Instance();
+    if (gm.phase <= GameManager::kLineUp) gm.UpdateScoreBoard(2, value);
+}
+
+void FightManager::SetFriendshipLevel(int level) {
+    if (level < 0 || level >= static_cast<int>(friendshipLevels.size())) {
+        Log::Error("FightManager.SetFriendshipLevel: no friendship level " + std::to_string(level));
+        return;
+    }
+    friendshipPowerup = friendshipLevels[static_cast<size_t>(level)];
+}
+
+void FightManager::StartFight(float delay) {
+    StartRoutine(IStartFight(delay));
+}
+
+Routine FightManager::IStartFight(float delay) {
+    co_await Seconds(delay);
+    GameManager& gm = *GameManager::Instance();
+    if (GreenCount() != 0 && RedCount() != 0) {
+        SoundManager::Play_SFX(SFX::Laovaonhau);
+        gm.phase = GameManager::kFight;
+        for (const Handle<Fighter>& handle : fighters) {
+            Fighter* f = handle.Get();
+            if (!f || f->dead) continue;
+            f->velocity = glm::vec3(0.0f);
+            f->SetState(Fighter::kChasing);
+            f->EngageOpposite();
+        }
+    } else {
+        gm.EndLevel(GreenCount() == 0 ? 1 : 0, 0, 0);
+    }
+}
+
+void FightManager::LetFightersFall() {
+    // The boss stage's own sequence comes with the boss; until then it falls like any other.
+    StartRoutine(ILetFightersFall());
+}
+
+Routine FightManager::ILetFightersFall() {
+    fightersFalling = true;
+    while (RedCount() != 0 && GreenCount() != 0) {
+        int c = 1;
+        if (fallenRed != 0) {
+            const float ratio = static_cast<float>(fallenGreen) / static_cast<float>(fallenRed);
+            c = ratio > friendshipPowerup ? 1 : 2;
+        }
+        LetNextFighterFall(c);
+        co_await Seconds(Random::Range(0.0f, 1.0f));
+    }
+}
+
+void FightManager::LetNextFighterFall(int color) {
+    if (color != 1 && color != 2) return;
+    Fighter* chosen = nullptr;
+    int best = 0;
+    for (const Handle<Fighter>& handle : indexedFighters[static_cast<size_t>(2 - color)]) {
+        const Fighter* attacker = handle.Get();
+        if (!attacker || attacker->dead || attacker->state != Fighter::kFighting) continue;
+        Fighter* t = attacker->target.Get();
+        if (!t || t->dead) continue;
+        const int weight = t->boss ? t->hit : 3 * t->hit;
+        if (weight > best) {
+            best = weight;
+            chosen = t;
+        }
+    }
+    if (!chosen) return;
+    chosen->Die();
+    if (color == 1) {
+        fallenRed += 1;
+    } else {
+        // A boss counts as three fallen fighters; the boss stage's Boss class is the
+        // fighter flagged as boss until it arrives.
+        fallenGreen += chosen->boss ? 3 : 1;
+    }
+}
+
+void FightManager::Celebrate() {
+    for (const Handle<Fighter>& handle : fighters) {
+        if (Fighter* f = handle.Get()) f->SetState(Fighter::kCelebrating);
+    }
+}
+
+void FightManager::StopLineUp() {
+    if (lineUpStopped_) return;
+    lineUpStopped_ = true;
+    for (const Handle<Fighter>& handle : fighters) {
+        if (Fighter* f = handle.Get()) f->SetState(Fighter::kTaunting);
+    }
+}
+
+glm::vec3 FightManager::GetRandomPosition(int side) const {
+    return {side == 0 ? x0 : x1, y, Random::Range(z0, z1)};
+}
+
+void FightManager::NextWave() {
+    if (currentWave == waves) return;
+    const int side = Random::Range(0, 2);
+    AddFighter(0, GetRandomPosition(side), true);
+    AddFighter(0, GetRandomPosition(1 - side), false);
+    currentWave += 1;
+    waveNeutralCount = 4;
+}
+
+}  // namespace hb

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/handle.h"
+#include "engine/render/material.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+#include "framework/singletons/singleton_mono.h"
+
+namespace hb {
+
+class AnimatorController;
+class Fighter;
+class Transform;
+
+// The crowd of a stage: it steers every fighter each frame, lines the coloured ones up in
+// their side's formation, counts the sides, starts the fight and decides who falls.
+//
+// Steering (fight_steering.cpp) blends a seek towards the destination, a separation from
+// nearby fighters and a repulsion from nearby boxes, then limits the change of velocity and
+// the turn rate. The battle (fight_lifecycle.cpp) is not fought to the last blow: blows only
+// raise each fighter's `hit`, and once any fighter has taken enough of them, fighters fall
+// one at a time on the side that keeps fallen green / fallen red near `friendshipPowerup`.
+class FightManager : public SingletonMono<FightManager> {
+public:
+    // Tuning set on the scene object.
+    glm::vec3 center{0.0f};
+    float lengthX = 0, lengthZ = 0;
+    float lineInterval = 0;
+    float fDir = 0, fSep = 0, fBox = 0;
+    float dSep = 0, dBox = 0;
+    float aMax = 0;    // largest change of velocity per frame, units per second
+    float fSteer = 0;  // largest turn rate, degrees per second
+    float speed = 0, speedRunning = 0;
+    float attackRange = 0;
+    std::vector<float> friendshipLevels;  // target ratios by friendship level 0..3
+    Template fighterTemplate, fighterCupTemplate;
+    Material red, green;  // box paint
+    Template cupHitPS0, cupHitPS1, fighterHitPS;
+    std::shared_ptr<const AnimatorController> fighterCupController;
+
+    // Derived by Startup.
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0, y = 0;
+
+    // Working terms of the last steering step; they mean nothing between calls.
+    glm::vec3 vDir{0.0f}, vSep{0.0f}, vBox{0.0f};
+    float d = 0;
+    glm::vec3 velocity{0.0f};
+
+    std::array<int, 2> nextSlot{0, 0};
+    std::array<std::vector<Handle<Fighter>>, 2> indexedFighters;
+    std::vector<Handle<Fighter>> fighters;
+    int totalCount = 0;
+    int tauntingCount = 0;
+    float friendshipPowerup = 1;
+    bool fightersFalling = false;
+    int fallenRed = 0, fallenGreen = 0;
+    // The boss stage's waves of neutral fighters; the stage itself comes with the boss.
+    int waves = 0, currentWave = 0, waveNeutralCount = 0;
+
+    void Startup();
+    void HandleMovement();
+    glm::vec3 GetMove(Fighter& f, const glm::vec3& des, float moveSpeed);
+    glm::vec3 GetMoveWander(Fighter& f);
+    glm::vec3 GetMoveLine(Fighter& f);
+    glm::vec3 GetMoveEngage(Fighter& f);
+    glm::vec3 GetRandomDes() const;
+    void AssignPosition(Fighter& f);
+
+    void StartLevel();
+    Fighter* AddFighter(int color, const glm::vec3& pos, bool hasCup);
+    int RedCount() const { return redCount_; }
+    void SetRedCount(int value);
+    int GreenCount() const { return greenCount_; }
+    void SetGreenCount(int value);
+    void SetFriendshipLevel(int level);
+    void StartFight(float delay);
+    void LetFightersFall();
+    void LetNextFighterFall(int color);
+    void Celebrate();
+    // Releases the boss stage's next wave: a cup carrier and a plain fighter at opposite
+    // edges.
+    void NextWave();
+    // A point on the left (0) or right (1) edge of the arena.
+    glm::vec3 GetRandomPosition(int side) const;
+    // The line-up's time-out: every fighter waits in line from now on, in place or not.
+    // It acts once per battle, however often the match asks.
+    void StopLineUp();
+
+    int ExecutionOrder() const override { return hb::ExecutionOrder::FightManager; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine IStartFight(float delay);
+    Routine ILetFightersFall();
+    // Runs to the slot and, on arrival, waits in line; may end the line-up.
+    void StepRunner(Fighter& f);
+    // Chases the target and starts fighting it once in reach; without a target it stays.
+    void StepChaser(Fighter& f);
+    void OnArrivedInLine();
+
+    int redCount_ = 0, greenCount_ = 0;
+    bool lineUpStopped_ = false;
+};
+
+}  // namespace hb

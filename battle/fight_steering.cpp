@@ -1,0 +1,244 @@
+// The crowd's movement: one pass over every fighter per frame, the steering model shared by
+// all floor movement, and the line-up formation.
+#include <cmath>
+
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
+#include "engine/physics/collider.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+
+namespace hb {
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kDegToRad = 0.017453292f;
+// A floor wanderer picks a new edge point once this close to the last one.
+constexpr float kWanderArrival = 3.0f;
+// A box patroller, or a fighter running to its slot, has arrived this close.
+constexpr float kPointArrival = 0.5f;
+// Closest distances the separation and box terms count with, so that two fighters on top
+// of each other, or a fighter inside a box, do not fly apart.
+constexpr float kMinSeparation = 0.1f;
+constexpr float kMinBoxDistance = 1.0f;
+
+glm::vec3 Normalise(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length > 0.00001f ? v / length : glm::vec3(0.0f);
+}
+
+bool IsZero(const glm::vec3& v) {
+    return glm::dot(v, v) < 1e-10f;
+}
+
+bool InFightPhases() {
+    const int phase = GameManager::Instance()->phase;
+    return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
+}
+
+// Slot m of a row sits this many intervals from the centre: 0, +1, -1, +2, -2 ...
+int ColumnOffset(int m) {
+    return (2 * (m % 2) - 1) * ((m + 1) / 2);
+}
+
+// Turns w towards at most fSteer x dt degrees away from v, the short way round.
+glm::vec3 LimitTurn(const glm::vec3& v, glm::vec3 w, float maxDegrees) {
+    float aOld = std::atan2(v.z, v.x) * kRadToDeg;
+    float aNew = std::atan2(w.z, w.x) * kRadToDeg;
+    while (aNew > aOld + 180.0f) aOld += 360.0f;
+    while (aOld > aNew + 180.0f) aNew += 360.0f;
+    if (aNew < aOld - maxDegrees) {
+        aNew = aOld - maxDegrees;
+    } else if (aNew > aOld + maxDegrees) {
+        aNew = aOld + maxDegrees;
+    }
+    const glm::vec3 dir(std::cos(aNew * kDegToRad), 0.0f, std::sin(aNew * kDegToRad));
+    return glm::length(w) * Normalise(dir);
+}
+
+}  // namespace
+
+void FightManager::Start() {
+    Startup();
+}
+
+void FightManager::Startup() {
+    x0 = center.x - lengthX / 2.0f;
+    x1 = x0 + lengthX;
+    z0 = center.z - lengthZ / 2.0f;
+    z1 = z0 + lengthZ;
+    y = center.y;
+}
+
+void FightManager::Update() {
+    if (InFightPhases()) HandleMovement();
+}
+
+void FightManager::HandleMovement() {
+    // Indexed, not iterated: a fighter reaching its slot may end the level, and nothing
+    // in the pass adds to the list, but an index stays valid whatever a callee does.
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        Fighter* f = fighters[i].Get();
+        if (!f || f->dead) continue;
+        switch (f->state) {
+            case Fighter::kWandering:
+                f->Move(GetMoveWander(*f));
+                break;
+            case Fighter::kRunningToLine:
+                StepRunner(*f);
+                break;
+            case Fighter::kChasing:
+                // A chaser without a target stands still this frame; the rest of the crowd
+                // moves on.
+                StepChaser(*f);
+                break;
+            case Fighter::kFighting: {
+                Fighter* t = f->target.Get();
+                if (t && glm::distance(f->transform().position(), t->transform().position()) >
+                             attackRange) {
+                    f->SetState(Fighter::kChasing);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void FightManager::StepRunner(Fighter& f) {
+    f.Move(GetMoveLine(f));
+    if (glm::distance(f.transform().position(), f.des) >= kPointArrival) return;
+    f.transform().SetPosition(f.des);
+    f.transform().SetEulerAngles({0.0f, Fighter::FacingYaw(f.color), 0.0f});
+    f.SetState(Fighter::kTaunting);
+    OnArrivedInLine();
+}
+
+void FightManager::OnArrivedInLine() {
+    ++tauntingCount;
+    if (tauntingCount != totalCount) return;
+    GameManager& gm = *GameManager::Instance();
+    if (GreenCount() == 0) {
+        gm.EndLevel(1, 0, 0);
+    } else if (RedCount() == 0) {
+        gm.EndLevel(0, 0, 0);
+    }
+    // With both sides in line the power gauge takes over; it arrives with the gauge.
+}
+
+void FightManager::StepChaser(Fighter& f) {
+    Fighter* t = f.target.Get();
+    if (!t) return;
+    f.Move(GetMoveEngage(f));
+    const glm::vec3 v = t->transform().position() - f.transform().position();
+    const float reach = f.boss ? 2.0f * attackRange : attackRange;
+    if (glm::length(v) < reach) {
+        f.transform().SetEulerAngles({0.0f, 90.0f - std::atan2(v.z, v.x) * kRadToDeg, 0.0f});
+        f.SetState(Fighter::kFighting);
+    }
+}
+
+glm::vec3 FightManager::GetMoveWander(Fighter& f) {
+    const glm::vec3 p = f.transform().position();
+    if (!f.walkingOnBoxes) {
+        if (IsZero(f.des) || glm::distance(p, f.des) < kWanderArrival) f.SetDes(GetRandomDes());
+        float s = speed;
+        if (GSystem::userData && GSystem::userData->stage == 4)
+            s *= 1.0f + 0.15f * static_cast<float>(currentWave);
+        return GetMove(f, f.des, s);
+    }
+    const int n = static_cast<int>(f.boxes.size());
+    if (n == 0) return glm::vec3(0.0f);
+    if (IsZero(f.des) || glm::distance(p, f.des) < kPointArrival) {
+        int next = 0;
+        if (f.boxIndex == -1) {
+            next = Random::Range(0, n);
+        } else {
+            f.boxIndex = (f.boxIndex + 1) % n;
+            next = f.boxIndex;
+        }
+        if (Transform* box = f.boxes[static_cast<size_t>(next)].Get()) f.SetDes(box->position());
+    }
+    return Normalise(f.des - p) * speed * Time::deltaTime();
+}
+
+glm::vec3 FightManager::GetMoveLine(Fighter& f) {
+    return GetMove(f, f.des, speedRunning);
+}
+
+glm::vec3 FightManager::GetMoveEngage(Fighter& f) {
+    Fighter* t = f.target.Get();
+    if (!t) return glm::vec3(0.0f);
+    return GetMove(f, t->transform().position(), speedRunning);
+}
+
+glm::vec3 FightManager::GetRandomDes() const {
+    switch (Random::Range(0, 4)) {
+        case 0:
+            return {Random::Range(x0, x1), y, z1};
+        case 1:
+            return {x0, y, Random::Range(z0, z1)};
+        case 2:
+            return {Random::Range(x0, x1), y, z0};
+        default:
+            return {x1, y, Random::Range(z0, z1)};
+    }
+}
+
+glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpeed) {
+    const glm::vec3 p = f.transform().position();
+    vDir = Normalise(des - p);
+
+    vSep = glm::vec3(0.0f);
+    for (const Handle<Fighter>& handle : fighters) {
+        const Fighter* o = handle.Get();
+        if (!o || o == &f || o->dead) continue;
+        const glm::vec3 offset = p - o->transform().position();
+        d = std::max(glm::length(offset), kMinSeparation);
+        if (d < dSep) vSep += offset / (d * d * d);
+    }
+
+    vBox = glm::vec3(0.0f);
+    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+        const Collider* b = handle.Get();
+        if (!b) continue;
+        const glm::vec3 offset = p - b->transform().position();
+        d = std::max(glm::length(offset), kMinBoxDistance);
+        if (d < dBox) vBox += offset / (d * d * d);
+    }
+
+    glm::vec3 w(vSep.x * fSep + vDir.x * fDir + vBox.x * fBox, 0.0f,
+                vSep.z * fSep + vDir.z * fDir + vBox.z * fBox);
+    w = Normalise(w) * moveSpeed;
+
+    const glm::vec3 delta = w - f.velocity;
+    if (glm::length(delta) > aMax) {
+        w = f.velocity + aMax * Normalise(delta);
+        if (glm::length(w) > moveSpeed) w = Normalise(w) * moveSpeed;
+    }
+    if (!IsZero(f.velocity)) w = LimitTurn(f.velocity, w, fSteer * Time::deltaTime());
+
+    f.velocity = w;
+    velocity = w * Time::deltaTime();
+    return velocity;
+}
+
+void FightManager::AssignPosition(Fighter& f) {
+    if (f.color != 1 && f.color != 2) return;
+    const size_t side = static_cast<size_t>(f.color - 1);
+    indexedFighters[side].emplace_back(&f);
+    const int k = nextSlot[side];
+    const int m = k % 9;
+    const int n = k / 9;
+    const float zc = f.color == 1 ? z0 : z1;
+    f.SetDes({center.x + lineInterval * static_cast<float>(ColumnOffset(m)), y,
+              zc + lineInterval * static_cast<float>(3 - 2 * f.color) * static_cast<float>(n)});
+    f.linePosition = k;
+    nextSlot[side] = k + 1;
+}
+
+}  // namespace hb

@@ -1,0 +1,97 @@
+// Taking a side: colouring a neutral fighter, and the emoji bubbles over the crowd.
+#include <algorithm>
+#include <string>
+
+#include "battle/emoji.h"
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
+#include "battle/global_assets.h"
+#include "engine/random.h"
+#include "engine/render/camera.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "framework/sound/sound_manager.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "match/object_pool.h"
+#include "match/plus1.h"
+
+namespace hb {
+namespace {
+
+// A cup carrier releases this many extra fighters of its new colour.
+constexpr int kCupReleases = 2;
+constexpr float kCupBurstHeight = 2.0f;
+
+void ShowPlusSign(int n, const glm::vec3& at) {
+    GameManager& gm = *GameManager::Instance();
+    SceneObject* sign =
+        ObjectPool::Instance()->GetObject("plus" + std::to_string(n), gm.plusSignsTransf.Get());
+    if (!sign) return;
+    Plus1* plus = sign->GetComponent<Plus1>();
+    const Camera* camera = Camera::main();
+    if (!plus || !camera) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(at);
+    plus->MoveUp({screen.x, screen.y});
+}
+
+}  // namespace
+
+void Fighter::GetColored(int newColor) {
+    FightManager& fm = *FightManager::Instance();
+    color = newColor;
+    SetState(kRunningToLine);
+    fm.AssignPosition(*this);
+    if (color == 1) {
+        ChangeAppearance(1);
+        if (GSystem::userData && GSystem::userData->itemIndices[3] == 0) SetBodyMaterial(1);
+    } else {
+        ChangeAppearance(2);
+        SetBodyMaterial(2);
+    }
+
+    int n = 1;
+    const glm::vec3 p = transform().position();
+    if (carryingCup) {
+        SoundManager::Play_SFX(SFX::bongtrungcoc);
+        if (SceneObject* cup = cupObj.Get()) cup->SetActive(false);
+        for (int k = 0; k < kCupReleases; ++k) fm.AddFighter(color, p, false);
+        n = 1 + kCupReleases;
+        const glm::vec3 burst = p + glm::vec3(0.0f, kCupBurstHeight, 0.0f);
+        if (fm.cupHitPS0) Instantiate(fm.cupHitPS0).transform().SetPosition(burst);
+        if (fm.cupHitPS1) Instantiate(fm.cupHitPS1).transform().SetPosition(burst);
+    }
+
+    if (color == 1) {
+        ShowPlusSign(n, p);
+        fm.SetRedCount(fm.RedCount() + n);
+    } else {
+        fm.SetGreenCount(fm.GreenCount() + n);
+    }
+    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) GameManager::Instance()->StartPhase3();
+
+    if (GSystem::userData && GSystem::userData->stage == 4) {
+        fm.waveNeutralCount -= n;
+        if (fm.waveNeutralCount == 0) fm.NextWave();
+    }
+}
+
+void Fighter::ShowEmojiAtChance(float chance) {
+    // A crowd's state change then shows about `chance` emojis in all, whatever its size.
+    const int crowd = std::max(FightManager::Instance()->totalCount, 1);
+    if (Random::Value() < chance / static_cast<float>(crowd)) ShowRandomEmoji();
+}
+
+void Fighter::ShowRandomEmoji() {
+    const GlobalAssets* assets = GlobalAssets::Instance();
+    if (!assets || assets->emojis.empty()) return;
+    const int i = Random::Range(0, static_cast<int>(assets->emojis.size()));
+    SceneObject& bubble =
+        Instantiate(assets->emojis[static_cast<size_t>(i)], GameManager::Instance()->canvas.Get());
+    if (Emoji* emoji = bubble.GetComponent<Emoji>()) {
+        emoji->fighter = this;
+        emoji->Show();
+    }
+}
+
+}  // namespace hb

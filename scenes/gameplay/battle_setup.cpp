@@ -1,0 +1,237 @@
+#include "scenes/gameplay/battle_setup.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/emoji.h"
+#include "battle/fight_manager.h"
+#include "battle/global_assets.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "match/game_manager.h"
+#include "scenes/gameplay/fighter_body.h"
+#include "scenes/gameplay/gameplay_tuning.h"
+
+namespace hb {
+namespace {
+
+// Item slot 3 has this many skins.
+constexpr int kSkinCount = 23;
+// The particle bursts of the battle are made for one show and leave by themselves.
+constexpr float kEffectLifetime = 2.0f;
+
+Material Named(const char* name, const Color& color) {
+    Material m;
+    m.name = name;
+    m.color = color;
+    return m;
+}
+
+// --- Emoji bubbles ------------------------------------------------------------------
+
+const Color kInk = Color::FromBytes(43, 35, 64);
+
+void Face(SpriteCanvas& c, const Color& skin) {
+    c.Circle({50, 47}, 46, Color::FromBytes(26, 16, 48, 70), 5);  // drop shadow
+    c.Circle({50, 50}, 46, kInk);
+    c.Circle({50, 50}, 42, Paint(skin, Color::FromBytes(244, 160, 40)));
+    c.Circle({38, 70}, 9, Color::white.WithAlpha(0.35f));
+}
+
+void Laugh(SpriteCanvas& c) {
+    Face(c, Color::FromBytes(255, 214, 70));
+    c.Polyline({{28, 60}, {35, 66}, {42, 60}}, 5, kInk);
+    c.Polyline({{58, 60}, {65, 66}, {72, 60}}, 5, kInk);
+    c.Shape([](glm::vec2 p) { return std::max(glm::length(p - glm::vec2(50, 44)) - 22, p.y - 44); },
+            {20, 15}, {80, 45}, kInk);
+    c.Circle({50, 30}, 8, Color::FromBytes(240, 90, 100));
+}
+
+void Angry(SpriteCanvas& c) {
+    Face(c, Color::FromBytes(255, 120, 80));
+    c.Line({28, 68}, {44, 60}, 5, kInk);
+    c.Line({72, 68}, {56, 60}, 5, kInk);
+    c.Circle({37, 53}, 5, kInk);
+    c.Circle({63, 53}, 5, kInk);
+    c.Polyline({{34, 28}, {50, 36}, {66, 28}}, 6, kInk);
+}
+
+void Cool(SpriteCanvas& c) {
+    Face(c, Color::FromBytes(255, 214, 70));
+    c.RoundedRect({35, 58}, {13, 8}, 4, kInk);
+    c.RoundedRect({65, 58}, {13, 8}, 4, kInk);
+    c.Line({22, 62}, {78, 62}, 4, kInk);
+    c.Polyline({{36, 34}, {50, 28}, {66, 36}}, 5, kInk);
+}
+
+void Love(SpriteCanvas& c) {
+    Face(c, Color::FromBytes(255, 214, 70));
+    for (float x : {36.0f, 64.0f}) {
+        const Color heart = Color::FromBytes(236, 50, 80);
+        c.Circle({x - 5, 62}, 6, heart);
+        c.Circle({x + 5, 62}, 6, heart);
+        c.Polygon({{x - 11, 60}, {x + 11, 60}, {x, 47}}, heart);
+    }
+    c.Polyline({{34, 34}, {50, 26}, {66, 34}}, 5, kInk);
+}
+
+void Shock(SpriteCanvas& c) {
+    Face(c, Color::FromBytes(150, 210, 255));
+    c.Circle({36, 60}, 8, Color::white);
+    c.Circle({64, 60}, 8, Color::white);
+    c.Circle({36, 60}, 4, kInk);
+    c.Circle({64, 60}, 4, kInk);
+    c.Circle({50, 30}, 9, kInk);
+}
+
+void Dizzy(SpriteCanvas& c) {
+    Face(c, Color::FromBytes(190, 230, 120));
+    for (float x : {36.0f, 64.0f}) {
+        c.Line({x - 7, 53}, {x + 7, 67}, 4, kInk);
+        c.Line({x - 7, 67}, {x + 7, 53}, 4, kInk);
+    }
+    c.Polyline({{34, 32}, {42, 36}, {50, 30}, {58, 36}, {66, 32}}, 4, kInk);
+    c.Star({80, 84}, 10, 4, 5, Color::FromBytes(255, 240, 120));
+}
+
+struct EmojiArt {
+    const char* id;
+    SpritePainter paint;
+};
+
+std::vector<EmojiArt> EmojiSet() {
+    return {{"emoji_laugh", Laugh}, {"emoji_angry", Angry}, {"emoji_cool", Cool},
+            {"emoji_love", Love},   {"emoji_shock", Shock}, {"emoji_dizzy", Dizzy}};
+}
+
+Template EmojiTemplate(const std::string& sprite, const GameplayTuning::Battle& tuning) {
+    Template t;
+    t.name = sprite;
+    t.build = [sprite, tuning](Transform* parent) -> SceneObject& {
+        RectTransform& rect = RectTransform::Create(sprite, parent);
+        rect.SetSizeDelta({tuning.emojiSize, tuning.emojiSize});
+        SceneObject& object = rect.gameObject();
+        object.AddComponent<Image>(sprite);
+        Emoji& emoji = object.AddComponent<Emoji>();
+        emoji.animTime0 = tuning.emojiGrowTime;
+        emoji.animTime1 = tuning.emojiHoldTime;
+        emoji.offset = {tuning.emojiOffset.x, tuning.emojiOffset.y};
+        return object;
+    };
+    return t;
+}
+
+// --- Particle bursts ----------------------------------------------------------------
+
+struct BurstLook {
+    int count;
+    MinMax lifetime, speed, size;
+    Color color;
+    float gravity;
+    ParticleSystemShapeType shape;
+};
+
+Template BurstTemplate(const char* name, const BurstLook& look) {
+    Template t;
+    t.name = name;
+    t.build = [name = std::string(name), look](Transform* parent) -> SceneObject& {
+        SceneObject& object = Scene::Current().CreateObject(name, parent);
+        ParticleSystem& ps = object.AddComponent<ParticleSystem>();
+        ps.main.duration = 1.0f;
+        ps.main.loop = false;
+        ps.main.startLifetime = look.lifetime;
+        ps.main.startSpeed = look.speed;
+        ps.main.startSize = look.size;
+        ps.main.startColor = look.color;
+        ps.main.gravityModifier = look.gravity;
+        ps.main.maxParticles = look.count;
+        ps.main.simulationSpace = ParticleSystemSimulationSpace::World;
+        ps.emission.rateOverTime = 0.0f;
+        ps.emission.bursts = {ParticleSystem::Burst(0.0f, look.count)};
+        ps.shape.shapeType = look.shape;
+        ps.shape.radius = 0.1f;
+        ps.sizeOverLifetime.enabled = true;
+        ps.sizeOverLifetime.endMultiplier = 0.2f;
+        ps.colorOverLifetime.enabled = true;
+        Material m = Named(name.c_str(), Color::white);
+        m.unlit = true;
+        m.additive = true;
+        m.texture = "circle";
+        ps.SetMaterial(m);
+        object.scene().Destroy(object, kEffectLifetime);
+        return object;
+    };
+    return t;
+}
+
+// --- The two holders ------------------------------------------------------------------
+
+void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
+    GlobalAssets& assets = scene.CreateObject("GlobalAssets").AddComponent<GlobalAssets>();
+    assets.weaponTemplates = WeaponTemplates();
+    assets.shieldTemplates = ShieldTemplates();
+    assets.hatTemplates = HatTemplates();
+    for (int i = 0; i < kSkinBodyCount; ++i) assets.skinTemplates.push_back(SkinBodyTemplate(i));
+    // The rig draws one body shape; a skin's look is its body's part colours.
+    for (int i = 0; i < kSkinCount; ++i)
+        assets.skinMeshes.push_back(Mesh::Custom("fighter_skin_" + std::to_string(i)));
+    assets.charactersMaterial = Named("characters", Color::FromBytes(240, 212, 180));
+    assets.redMaterial = Named("fighter_red", GameManager::SideColor(1));
+    assets.greenMaterial = Named("fighter_green", GameManager::SideColor(2));
+    assets.greyMaterial = Named("fighter_grey", GameManager::SideColor(0));
+    for (const EmojiArt& art : EmojiSet()) assets.emojis.push_back(EmojiTemplate(art.id, tuning));
+}
+
+void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
+    FightManager& fm = scene.CreateObject("FightManager").AddComponent<FightManager>();
+    fm.center = tuning.center;
+    fm.lengthX = tuning.lengthX;
+    fm.lengthZ = tuning.lengthZ;
+    fm.lineInterval = tuning.lineInterval;
+    fm.fDir = tuning.fDir;
+    fm.fSep = tuning.fSep;
+    fm.fBox = tuning.fBox;
+    fm.dSep = tuning.dSep;
+    fm.dBox = tuning.dBox;
+    fm.aMax = tuning.aMax;
+    fm.fSteer = tuning.fSteer;
+    fm.speed = tuning.speed;
+    fm.speedRunning = tuning.speedRunning;
+    fm.attackRange = tuning.attackRange;
+    fm.friendshipLevels = tuning.friendshipLevels;
+    fm.fighterTemplate = *TemplateLibrary::Find(kFighterTemplate);
+    fm.fighterCupTemplate = *TemplateLibrary::Find(kFighterCupTemplate);
+    fm.fighterCupController = FighterCupController();
+    fm.red = Named("crate_red", GameManager::SideColor(1));
+    fm.green = Named("crate_green", GameManager::SideColor(2));
+    const Color gold = Color::FromBytes(255, 214, 80);
+    fm.cupHitPS0 = BurstTemplate(
+        "CupHitPS0", {40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f), MinMax(0.12f, 0.25f), gold, 0.6f,
+                      ParticleSystemShapeType::Sphere});
+    fm.cupHitPS1 = BurstTemplate("CupHitPS1",
+                                 {16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f), MinMax(0.35f, 0.55f),
+                                  Color::white, 0.0f, ParticleSystemShapeType::Hemisphere});
+    fm.fighterHitPS = BurstTemplate(
+        "FighterHitPS", {10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f), MinMax(0.08f, 0.16f),
+                         Color::FromBytes(255, 240, 170), 0.0f, ParticleSystemShapeType::Sphere});
+}
+
+}  // namespace
+
+void BuildBattle(Scene& scene, const GameplayTuning& tuning) {
+    RegisterFighterTemplates({tuning.battle.attackSpeed});
+    for (const EmojiArt& art : EmojiSet()) {
+        if (!SpriteRegistry::Find(art.id)) SpriteRegistry::RegisterPainted(art.id, art.paint);
+    }
+    BuildGlobalAssets(scene, tuning.battle);
+    BuildFightManager(scene, tuning.battle);
+}
+
+}  // namespace hb
