@@ -126,8 +126,9 @@ void FightManager::OnArrivedInLine() {
         gm.EndLevel(1, 0, 0);
     } else if (RedCount() == 0) {
         gm.EndLevel(0, 0, 0);
+    } else {
+        gm.GaugePower();
     }
-    // With both sides in line the power gauge takes over; it arrives with the gauge.
 }
 
 void FightManager::StepChaser(Fighter& f) {

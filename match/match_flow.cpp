@@ -13,7 +13,9 @@
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/level_builder.h"
+#include "match/map.h"
 #include "match/object_pool.h"
+#include "match/opponent.h"
 #include "match/player.h"
 #include "match/theme_manager.h"
 
@@ -27,6 +29,7 @@ void GameManager::PrepareLevel(int level, int stage) {
     LevelBuilder::Instance()->BuildLevel(level, stage);
     ThemeManager::Instance()->SetupTheme(level, stage);
     ObjectPool::Instance()->StartLevel();
+    if (Map* map = LevelBuilder::Instance()->map.Get()) Opponent::Instance()->StartLevel(*map);
     Player::Instance()->PrepareLevel();
     Show(scoreboardPanel, false);
     // A stage changed by a debug step may leave the previous stage's prompt up.
@@ -100,11 +103,13 @@ void GameManager::StepPhase() {
             if (Input::GetMouseButtonDown()) {
                 phase = kThrowing;
                 Show(dragToAimPanel, false);
+                Opponent::Instance()->AutoThrow();
             }
             break;
         case kLineUp:
             if (Time::time() - phase3StartTime > kLineUpTimeout) {
-                // The gauge opens here once it exists; the crowd waits in line either way.
+                // The line-up's time-out: whoever has not reached a slot waits where it is.
+                GaugePower();
                 FightManager::Instance()->StopLineUp();
             }
             break;

@@ -18,6 +18,7 @@
 #include "match/level_builder.h"
 #include "match/map_data.h"
 #include "match/object_pool.h"
+#include "match/opponent.h"
 #include "match/theme_data.h"
 #include "match/theme_manager.h"
 #include "scenes/content/bomb_model.h"
@@ -27,9 +28,10 @@
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
+#include "scenes/gameplay/opponent_rig.h"
 #include "scenes/gameplay/player_rig.h"
-#include "scenes/gameplay/services_setup.h"
 #include "scenes/gameplay/pool_templates.h"
+#include "scenes/gameplay/services_setup.h"
 #include "scenes/gameplay/ui_build.h"
 
 namespace hb {
@@ -113,8 +115,6 @@ void BuildLevelBuilder(Scene& scene, const std::filesystem::path& assets,
 }
 
 void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
-    SceneObject& opponent = scene.CreateObject("OpponentSpot");
-    opponent.transform().SetPosition(tuning.opponentPosition);
     SceneObject& colors = scene.CreateObject("ColorPools");
 
     SceneObject& holder = scene.CreateObject("GameManager");
@@ -123,7 +123,7 @@ void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
     gm.bombRange = tuning.bombRange;
     gm.boxSpeed = tuning.boxSpeed;
     gm.colorTrans = &colors.transform();
-    gm.opponentTransf = &opponent.transform();
+    gm.opponentTransf = &Opponent::Instance()->transform();
 
     Canvas& canvas = Canvas::Create("Canvas");
     gm.canvas = &canvas.transform();
@@ -158,6 +158,7 @@ void BuildGameplayScene(Scene& scene) {
     scene.CreateObject("ObjectPool").AddComponent<ObjectPool>().templates =
         MakePoolTemplates(tuning.ballRange);
     BuildPlayer(scene, tuning);
+    BuildOpponent(scene, tuning);
     BuildBattle(scene, tuning);
     BuildGameManager(scene, tuning);
 }

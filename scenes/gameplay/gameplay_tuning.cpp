@@ -136,6 +136,11 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("player", "anchorHeight", p.anchorHeight);
     r.Number("player", "anchorSpacing", p.anchorSpacing);
     r.Number("player", "ballTimeScale", p.ballTimeScale);
+    GameplayTuning::OpponentThrower& o = out.opponent;
+    r.Number("opponent", "vy", o.vy);
+    r.Number("opponent", "throwingAnimTime", o.throwingAnimTime);
+    r.Number("opponent", "handHeight", o.handHeight);
+    r.Number("opponent", "modelScale", o.modelScale);
     r.Vector(nullptr, "opponentPosition", out.opponentPosition);
     GameplayTuning::Battle& b = out.battle;
     r.Vector("battle", "center", b.center);

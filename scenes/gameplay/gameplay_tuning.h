@@ -29,6 +29,12 @@ struct GameplayTuning {
         float anchorHeight = 0, anchorSpacing = 0;
         float ballTimeScale = 1;  // the balls' flight-time units per second
     } player;
+    struct OpponentThrower {
+        float vy = 0;                // vertical launch speed of every green ball
+        float throwingAnimTime = 0;  // seconds from the start of the throw to the release
+        float handHeight = 0;
+        float modelScale = 1;
+    } opponent;
     glm::vec3 opponentPosition{0.0f};
     // The crowd: its arena, steering, line-up and fight, and its fighters' emoji bubbles.
     struct Battle {

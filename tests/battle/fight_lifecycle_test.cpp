@@ -103,7 +103,7 @@ TEST_F(LifecycleTest, ALineUpOfOneColourEndsTheLevelWithoutGaugeOrFight) {
     };
     const Case cases[] = {{1, GameManager::kResult, "Victory"},
                           {2, GameManager::kResult, "Defeat"},
-                          {0, GameManager::kLineUp, ""}};
+                          {0, GameManager::kPowerGauge, ""}};  // both sides: the gauge opens
     for (const Case& c : cases) {
         SCOPED_TRACE(c.color);
         scene.reset();

@@ -15,6 +15,7 @@
 #include "match/level_builder.h"
 #include "match/map.h"
 #include "match/object_pool.h"
+#include "match/opponent.h"
 #include "match/player.h"
 #include "match/record_fixture.h"
 #include "match/theme_manager.h"
@@ -67,6 +68,7 @@ protected:
 
         pool = &Make("ObjectPool").AddComponent<ObjectPool>();
         player = &Make("Player").AddComponent<Player>();
+        opponent = &Make("Opponent").AddComponent<Opponent>();
         fight = &Make("FightManager").AddComponent<FightManager>();
         gm = &Make("GameManager").AddComponent<GameManager>();
         Canvas& canvas = Canvas::Create("Canvas");
@@ -107,6 +109,7 @@ protected:
     GameManager* gm = nullptr;
     ObjectPool* pool = nullptr;
     Player* player = nullptr;
+    Opponent* opponent = nullptr;
     FightManager* fight = nullptr;
 };
 

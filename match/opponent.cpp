@@ -1,0 +1,138 @@
+#include "match/opponent.h"
+
+#include <cmath>
+
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/render/animator.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "match/ball.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "match/level_builder.h"
+#include "match/map.h"
+#include "match/object_pool.h"
+#include "match/player.h"
+
+namespace hb {
+
+void Opponent::Start() {
+    ComputeFlyingTimes();
+}
+
+void Opponent::ComputeFlyingTimes() {
+    const float g = Player::Instance()->g;
+    const float floor = LevelBuilder::Instance()->y;
+    const float c = vy / g;  // time to the top of the arc
+    const float top = ballPosition.y + c * vy / 2.0f - floor;
+    for (int k = 0; k < 4; ++k) {
+        ballFlyingTimes[k] =
+            c + std::sqrt(std::max(0.0f, 2.0f * (top - static_cast<float>(k)) / g));
+    }
+}
+
+void Opponent::TakeBall() {
+    SceneObject* object = ObjectPool::Instance()->GetObject("ball_green", nullptr);
+    ball = object ? object->GetComponent<Ball>() : nullptr;
+    if (!object) return;
+    object->transform().SetParent(handTrans.Get(), true);
+    object->transform().localPosition = glm::vec3(0.0f);
+}
+
+void Opponent::StartLevel(const Map& map) {
+    throwingCDLower = map.opponentCDLowerBound;
+    throwingCDUpper = map.opponentCDUpperBound;
+    accUpper = map.accuracyUpper;
+    accLower = map.accuracyLower;
+    accLowest = map.accuracyLowest;
+    TakeBall();
+    if (Animator* model = anim.Get()) model->transform().localPosition = glm::vec3(0.0f);
+    StopAllRoutines();
+}
+
+void Opponent::AutoThrow() {
+    StartRoutine(IAutoThrow());
+}
+
+float Opponent::AccuracyFor(int red, int green) const {
+    if (red > green) return accUpper;
+    if (red + green == 0) return 1.0f;  // nothing to compare yet: no throw is spoiled for it
+    const float b = static_cast<float>(red - green) / static_cast<float>(red + green);
+    if (b < 0) return accLowest;
+    return std::min(accLower, accLowest + (accUpper - accLowest) * b);
+}
+
+Routine Opponent::IAutoThrow() {
+    if (GSystem::userData->level == 1 && GSystem::userData->stage == 1) {
+        firstThrow_ = true;
+        co_await Seconds(0.5);
+    } else {
+        co_await Seconds(Random::Range(throwingCDLower, throwingCDUpper));
+    }
+    FightManager& battle = *FightManager::Instance();
+    int scanStart = 0;
+    // A handle: the target's map may be replaced while this routine waits.
+    Handle<Fighter> candidate;
+    if (!battle.fighters.empty()) candidate = battle.fighters.front();
+    while (true) {
+        if (GameManager::Instance()->phase > GameManager::kThrowing) co_return;
+        const int n = static_cast<int>(battle.fighters.size());
+        if (n >= 2) {
+            int candidateIndex = scanStart;
+            for (int i = 1; i < n; ++i) {
+                const int k = (scanStart + i) % n;
+                Fighter* f = battle.fighters[k].Get();
+                if (!f || f->color != 0) continue;
+                candidate = *f;
+                candidateIndex = k;
+                if (f->carryingCup) break;
+            }
+            scanStart = candidateIndex;
+        }
+        if (!ball || !candidate) {
+            Log::Info("no ball");
+            co_await NextFrame();
+            continue;
+        }
+        if (Animator* model = anim.Get()) {
+            model->transform().localRotation = glm::quat(1, 0, 0, 0);
+            model->Play("Throw");
+        }
+        co_await Seconds(throwingAnimTime);
+        if (!candidate) continue;  // the fighter left with its map while the arm swung
+
+        const int red = battle.RedCount();
+        const int green = battle.GreenCount() + (GSystem::userData->stage == 4 ? 2 : 0);
+        accuracy = AccuracyFor(red, green);
+        target = candidate->transform().position();
+        glm::vec3 toDes = candidate->Des() - target;
+        toDes.y = 0;
+        const float distance = glm::length(toDes);
+        const glm::vec3 d = distance > 0.00001f ? toDes / distance : glm::vec3(0.0f);
+        target += d * ballFlyingTime * battle.speed *
+                  (1.0f + 0.15f * static_cast<float>(battle.currentWave)) / ball->tMultiplier;
+        if (Random::Value() > accuracy || firstThrow_) {
+            const float angle = Random::Range(0.0f, 2.0f * 3.14159265f);
+            target +=
+                glm::vec3(kSpoilDistance * std::cos(angle), 0.0f, kSpoilDistance * std::sin(angle));
+        }
+        firstThrow_ = false;
+        const int j = std::clamp(
+            static_cast<int>(std::nearbyint(candidate->transform().localPosition.y)), 0, 3);
+        ballFlyingTime = ballFlyingTimes[j];
+        const glm::vec3 s = ball->transform().position();
+        ball->transform().SetParent(greenBallsTransf.Get(), true);
+        ball->Throw({(target.x - s.x) / ballFlyingTime, vy, (target.z - s.z) / ballFlyingTime});
+        TakeBall();
+        const UserData& record = *GSystem::userData;
+        float pause = Random::Range(throwingCDLower, throwingCDUpper) / record.elo;
+        // A stage lost last time is replayed against a slower arm.
+        if (record.level == record.failedLevel && record.stage == record.failedStage) pause *= 1.2f;
+        if (pause > throwingAnimTime) co_await Seconds(pause - throwingAnimTime);
+    }
+}
+
+}  // namespace hb

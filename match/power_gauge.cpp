@@ -1,0 +1,98 @@
+#include <algorithm>
+#include <cmath>
+
+#include "battle/fight_manager.h"
+#include "engine/input.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/sound/sound_manager.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "match/player.h"
+#include "services/ads/ad_manager.h"
+
+namespace hb {
+namespace {
+
+constexpr float kStartAcceleration = -1350.0f;
+// sqrt(2 x amplitude / |a|): the pointer reaches the end of the dial as its speed runs out.
+constexpr float kHalfCycle = 0.39440534f;
+constexpr float kStartSpeed = 532.4472f;  // |a| x half cycle
+
+}  // namespace
+
+int GameManager::GaugeBand(float rotation) {
+    const int band = static_cast<int>((rotation + kGaugeAmplitude) / kGaugeBandWidth);
+    return std::min(band, 6);
+}
+
+int GameManager::FriendshipLevelOfBand(int band) {
+    return band < 4 ? band : 6 - band;
+}
+
+void GameManager::GaugePower() {
+    if (phase != kStartPanel) StartRoutine(IGaugePower());
+}
+
+Routine GameManager::IGaugePower() {
+    phase = kPowerGauge;
+    Player::Instance()->HideBall();
+    Show(powerGaugePanel, true);
+    rot = 0;
+    a = kStartAcceleration;
+    v0 = kStartSpeed;
+    halfcycle = kHalfCycle;
+    t0 = Time::time() - halfcycle;
+    while (true) {
+        if (Input::GetMouseButton()) {
+            power = GaugeBand(rot);
+            FightManager::Instance()->SetFriendshipLevel(FriendshipLevelOfBand(power));
+            co_await Seconds(kGaugeStopDelay);
+            Show(powerGaugePanel, false);
+            if (power >= 2 && power <= 4) SoundManager::Play_SFX(SFX::quaytrungslot);
+            FightManager::Instance()->StartFight(kFightStartDelay);
+            co_return;
+        }
+        const float t = Time::time() - t0;
+        if (t < 2.0f * halfcycle) {
+            rot = a * t * t / 2.0f + v0 * t;
+        } else {
+            // One swing is over: the next runs back from this end.
+            t0 = Time::time();
+            v0 = -v0;
+            a = -a;
+            rot = 0;
+        }
+        if (RectTransform* pointer = powerPointer.Get()) {
+            pointer->transform().SetLocalEulerAngles({0.0f, 0.0f, rot});
+        }
+        co_await EndOfFrame();
+    }
+}
+
+void GameManager::BuyPowerup() {
+    SoundManager::Play_btnClick();
+    if (!AdManager::Video_IsReady()) return;
+    // The video ends frames later, perhaps after a scene change: call back only if still here.
+    Handle<GameManager> self(this);
+    AdManager::Video_Show(
+        [self] {
+            if (self) self->AdsSuccessPowerup();
+        },
+        [self] {
+            if (self) self->AdsFailurePowerup();
+        });
+}
+
+void GameManager::AdsSuccessPowerup() {
+    UserData& record = *GSystem::userData;
+    record.powerup = true;
+    GSystem::SaveUserData();
+    StartLevel(record.level, record.stage);
+}
+
+void GameManager::AdsFailurePowerup() {
+}
+
+}  // namespace hb
