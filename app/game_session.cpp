@@ -22,6 +22,7 @@
 #include "engine/ui/ui_query.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
+#include "match/object_pool.h"
 #include "scenes/scene_catalog.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/simulated_ad_service.h"
@@ -201,6 +202,19 @@ std::string GameSession::DumpState() const {
         dump["record"] = nlohmann::ordered_json::parse(record);
     }
     if (FightManager* fm = FightManager::Instance()) dump["battle"] = DumpBattle(*fm);
+    // Pooled objects by name: how many are handed out and how many copies exist.
+    if (ObjectPool* pool = ObjectPool::Instance()) {
+        nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+        for (const Handle<SceneObject>& handle : pool->pool) {
+            SceneObject* o = handle.Get();
+            if (!o) continue;
+            nlohmann::ordered_json& entry = counts[o->name];
+            if (entry.is_null()) entry = {{"active", 0}, {"total", 0}};
+            entry["total"] = entry["total"].get<int>() + 1;
+            if (o->activeSelf()) entry["active"] = entry["active"].get<int>() + 1;
+        }
+        dump["pool"] = std::move(counts);
+    }
     dump["ui"] = nlohmann::ordered_json::array();
     std::vector<UiElementInfo> elements;
     CollectUiElements(elements);

@@ -126,6 +126,23 @@ TEST_F(ThrowTest, ReleaseThrowsOnceAndNotWhileRecharging) {
     EXPECT_NE(player->balls[0], held);
 }
 
+TEST_F(ThrowTest, AThrowSnapsABallStillSlidingInToItsAnchor) {
+    Build(1, 1);
+    StartThrowing();
+    Release();
+    Frames(31);  // the cool-down is over: the next ball has just appeared at its offset
+    ASSERT_FALSE(player->recharging);
+    Handle<Ball> sliding = player->balls[0];
+    ASSERT_TRUE(sliding);
+    ASSERT_GT(glm::length(sliding->transform().localPosition), 0.1f);
+    Press({100, 100});
+    Release();
+    // Thrown from the hand itself: its flight starts at the anchor, not at the offset.
+    const glm::vec3 anchor = player->redBallTransfs[0]->position();
+    const glm::vec3 start = sliding->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(start.x - anchor.x, start.y - anchor.y)), 0.15f);
+}
+
 TEST_F(ThrowTest, PowerUpThrowsThreeBallsWithOneVelocity) {
     powerup_ = true;
     Build(1, 1);

@@ -1,0 +1,43 @@
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "run_game.h"
+
+namespace hb::test {
+namespace {
+
+// A first stage driven through the executable: the phases, the throw and the pool in the dump.
+TEST(MatchRun, ADragThrowsAndTheDumpFollowsThePhasesAndThePool) {
+    TempDir dir;
+    const std::string script =
+        "until phase 1 2\n"
+        "dump\n"
+        "drag 270 200 300 260 0.2\n"
+        "until phase 2 1\n"
+        "frames 45\n"  // past the cool-down
+        "dump\n";
+    GameRun run = RunGame("--headless --seed 3 --data-dir " + (dir.path() / "d").string() +
+                          " --script " + dir.Write("s.txt", script).string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Two dumps, one JSON object per line.
+    const size_t split = run.out.find('\n');
+    ASSERT_NE(split, std::string::npos);
+    nlohmann::json before = nlohmann::json::parse(run.out.substr(0, split));
+    nlohmann::json after = nlohmann::json::parse(run.out.substr(split + 1));
+    EXPECT_EQ(before["phase"], 1);  // the very first stage opens on the aim prompt
+    EXPECT_EQ(after["phase"], 2);
+    ASSERT_TRUE(after["pool"].contains("ball_red"));
+    EXPECT_GE(after["pool"]["ball_red"]["total"].get<int>(), 2);  // thrown, and the next one
+    EXPECT_GE(after["battle"]["fighters"].size(), 1u);
+}
+
+TEST(MatchRun, APhaseNotReachedInTimeIsAScriptErrorNamingTheLine) {
+    TempDir dir;
+    GameRun run = RunGame("--headless --data-dir " + (dir.path() / "d").string() + " --script " +
+                          dir.Write("s.txt", "frames 2\nuntil phase 5 1\n").string());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_THAT(run.err, ::testing::HasSubstr(":2:"));
+}
+
+}  // namespace
+}  // namespace hb::test

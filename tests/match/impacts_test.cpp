@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.h"
+#include "match/ball.h"
+
+namespace hb::test {
+namespace {
+
+// Splashes by where fighters stand: radius, strictness, and boxes versus ground.
+class ImpactTest : public BattleTest {};
+
+TEST_F(ImpactTest, SplashesReachOnlyGroundFightersStrictlyWithinTheirColoursRadius) {
+    StartStage();
+    gm->ballRange = 2.0f;
+    struct Case {
+        int color;
+        float distance;
+        bool onBoxes;
+        int expected;
+    };
+    const Case cases[] = {
+        {2, 1.99f, false, 2}, {2, 2.0f, false, 0},   // green: ballRange, strict
+        {1, 2.0f, false, 1},  {1, 2.99f, false, 1},  // red: half as far again
+        {1, 3.0f, false, 0},  {1, 0.5f, true, 0},    // box walkers are never splashed
+    };
+    for (const Case& c : cases) {
+        Fighter& f = Add({c.distance, 0, 0});
+        f.state = Fighter::kIdle;
+        f.walkingOnBoxes = c.onBoxes;
+        gm->CreateColorPool(c.color, {0, 0, 0});
+        EXPECT_EQ(f.color, c.expected) << c.color << " at " << c.distance << (c.onBoxes ? " on boxes" : "");
+        f.gameObject().SetActive(false);  // out of the next case's way
+        f.color = -1;                     // and never coloured again
+    }
+}
+
+TEST_F(ImpactTest, ABallColoursTwoFightersInARowAndStillSplashes) {
+    StartStage();
+    gm->ballRange = 1.6f;
+    Fighter& a = Add({0, 0, 0});
+    Fighter& b = Add({0, 0, 1});
+    for (Fighter* f : {&a, &b}) f->state = Fighter::kIdle;
+    pool->templates.push_back(Builder("color_pool_1", [](Transform* p) -> SceneObject& {
+        SceneObject& o = Scene::Current().CreateObject("splash", p);
+        o.AddComponent<PoolObject>();
+        return o;
+    }));
+    SceneObject& object = Make("ball");
+    Ball& ball = object.AddComponent<Ball>();
+    ball.color = 1;
+    ball.OnTriggerEnter(*a.GetComponent<Collider>());
+    ball.OnTriggerEnter(*b.GetComponent<Collider>());
+    EXPECT_EQ(a.color, 1);
+    EXPECT_EQ(b.color, 1);
+    EXPECT_TRUE(object.activeSelf());
+    SceneObject& ground = themes->terrainObjs[0]->transform().GetChild(0).gameObject();
+    ball.OnTriggerEnter(*ground.GetComponent<Collider>());
+    EXPECT_FALSE(object.activeSelf());
+    int splashes = 0;
+    for (const Handle<SceneObject>& o : pool->pool) splashes += o->name == "color_pool_1" && o->activeSelf();
+    EXPECT_EQ(splashes, 1);
+}
+
+}  // namespace
+}  // namespace hb::test
