@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -67,6 +68,15 @@ void BuildStartPanel(GameManager& gm, Transform& canvas) {
     gm.startupPanel = &panel.gameObject();
     BuildMoney(gm, panel.transform());
     BuildProgress(gm, panel.transform());
+    // Three balls per throw for this stage, paid by a rewarded video; its success starts the
+    // stage just as a tap does.
+    Button& powerup = UiButton("powerupButton", &panel.transform(),
+                               {{0.5f, 0.0f}, {0, 500}, {560, 140}}, "3 BALLS", kGreen);
+    UiImage("powerupVideoIcon", &powerup.transform(), {{0.0f, 0.5f}, {30, 6}, {90, 90}}, "play");
+    Handle<GameManager> owner(gm);
+    powerup.onClick.AddListener([owner] {
+        if (owner) owner->BuyPowerup();
+    });
     Image& prompt = UiImage("tapToPlay", &panel.transform(), {{0.5f, 0.0f}, {0, 300}, {640, 130}},
                             "pill", kDim);
     UiText("tapToPlayText", &prompt.transform(), {{0.5f, 0.5f}, {0, 0}, {640, 130}}, "TAP TO PLAY",
@@ -74,7 +84,7 @@ void BuildStartPanel(GameManager& gm, Transform& canvas) {
 }
 
 void BuildAimPrompt(GameManager& gm, Transform& canvas) {
-    RectTransform& panel = UiNode("dragToAimPanel", &canvas, {{0.5f, 0.0f}, {0, 250}, {700, 360}});
+    RectTransform& panel = UiNode("dragToAimPanel", &canvas, {{0.5f, 0.0f}, {0, 165}, {700, 360}});
     gm.dragToAimPanel = &panel.gameObject();
     UiImage("dragToAimHand", &panel.transform(), {{0.5f, 1.0f}, {40, 0}, {190, 190}}, "hand");
     UiImage("dragToAimArrowLeft", &panel.transform(), {{0.5f, 1.0f}, {-170, -60}, {90, 90}},
