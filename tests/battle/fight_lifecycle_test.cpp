@@ -132,9 +132,12 @@ TEST_F(LifecycleTest, TheLineUpTimeOutPutsEveryFighterInLineOnce) {
     for (Fighter* f : Crowd()) f->GetColored(1 + k++ % 2);
     Frames(1);
     EXPECT_NE(Crowd()[0]->state, Fighter::kTaunting);
-    Frames(60 * 3 + 2);
+    Frames(60 * 3 - 6);
+    EXPECT_EQ(gm->phase, GameManager::kLineUp);  // nobody in line yet, still waiting
+    Frames(8);
     for (Fighter* f : Crowd()) EXPECT_EQ(f->state, Fighter::kTaunting);
-    // Staying in phase 3 (no gauge yet) does not restart the taunts every frame.
+    EXPECT_EQ(gm->phase, GameManager::kPowerGauge);  // the gauge opens regardless
+    // The taunts started at the time-out are not restarted every frame after it.
     const float t = Crowd()[0]->anim->GetCurrentAnimatorStateInfo().normalizedTime;
     Frames(10);
     EXPECT_GT(Crowd()[0]->anim->GetCurrentAnimatorStateInfo().normalizedTime, t);

@@ -28,7 +28,8 @@ TEST_F(ImpactTest, SplashesReachOnlyGroundFightersStrictlyWithinTheirColoursRadi
         f.state = Fighter::kIdle;
         f.walkingOnBoxes = c.onBoxes;
         gm->CreateColorPool(c.color, {0, 0, 0});
-        EXPECT_EQ(f.color, c.expected) << c.color << " at " << c.distance << (c.onBoxes ? " on boxes" : "");
+        EXPECT_EQ(f.color, c.expected)
+            << c.color << " at " << c.distance << (c.onBoxes ? " on boxes" : "");
         f.gameObject().SetActive(false);  // out of the next case's way
         f.color = -1;                     // and never coloured again
     }
@@ -57,7 +58,8 @@ TEST_F(ImpactTest, ABallColoursTwoFightersInARowAndStillSplashes) {
     ball.OnTriggerEnter(*ground.GetComponent<Collider>());
     EXPECT_FALSE(object.activeSelf());
     int splashes = 0;
-    for (const Handle<SceneObject>& o : pool->pool) splashes += o->name == "color_pool_1" && o->activeSelf();
+    for (const Handle<SceneObject>& o : pool->pool)
+        splashes += o->name == "color_pool_1" && o->activeSelf();
     EXPECT_EQ(splashes, 1);
 }
 

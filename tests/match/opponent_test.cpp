@@ -109,7 +109,9 @@ TEST_F(OpponentTest, AccuracyFollowsTheScore) {
         int red, green;
         float accuracy;
     };
-    for (const Case& c : {Case{3, 1, 0.8f}, Case{1, 3, 0.2f}, Case{2, 2, 0.2f}, Case{0, 0, 1.0f}}) {
+    // (0, 2) is the boss stage's start: the boss counts for two, so the worst aim applies.
+    for (const Case& c : {Case{3, 1, 0.8f}, Case{1, 3, 0.2f}, Case{2, 2, 0.2f}, Case{0, 0, 1.0f},
+                          Case{0, 2, 0.2f}}) {
         EXPECT_FLOAT_EQ(opponent->AccuracyFor(c.red, c.green), c.accuracy)
             << c.red << "-" << c.green;
     }
@@ -143,6 +145,20 @@ TEST_F(OpponentTest, AGreyCupCarrierIsTakenFirstSearchingOnFromTheLastTarget) {
     // Opening: the scan from 0 stops at the carrier; from there it walks on to the last grey
     // fighter before it in the ring (1), and from 1 finds the carrier again.
     EXPECT_EQ(Targets(3), (std::vector<int>{1, 2}));
+}
+
+TEST_F(OpponentTest, TheLandingHeightFollowsTheTargetsStandingHeight) {
+    count_ = 2;
+    StartStage();
+    StandStill();
+    opponent->throwingCDLower = opponent->throwingCDUpper = 0.5f;
+    Fighter& target = *fight->fighters[1];
+    target.transform().localPosition.y = 3.4f;  // on top of a three-box stack
+    gm->phase = GameManager::kAimPrompt;        // no falling before the throwing phase
+    opponent->AutoThrow();
+    for (int i = 0; i < 60 && Thrown().empty(); ++i) Frames(1);
+    ASSERT_EQ(Thrown().size(), 1u);
+    EXPECT_EQ(opponent->ballFlyingTime, opponent->ballFlyingTimes[3]);
 }
 
 TEST_F(OpponentTest, AStageLostLastTimeIsReplayedAgainstASlowerArm) {

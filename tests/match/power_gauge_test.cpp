@@ -75,5 +75,17 @@ TEST_F(GaugeTest, DoesNothingWhileTheStartPanelIsUp) {
     EXPECT_EQ(gm->phase, GameManager::kStartPanel);
 }
 
+TEST_F(GaugeTest, ThePowerUpStartsEvenTheBossStageAtOnceWithThreeBalls) {
+    Build(1, 4);
+    ASSERT_EQ(gm->phase, GameManager::kStartPanel);
+    gm->BuyPowerup();  // no video service in this scene: only the click
+    EXPECT_FALSE(GSystem::userData->powerup);
+    gm->AdsSuccessPowerup();
+    EXPECT_EQ(gm->phase, GameManager::kAimPrompt);
+    EXPECT_FALSE(gm->bossUIObj);
+    EXPECT_TRUE(GSystem::userData->powerup);
+    EXPECT_EQ(player->ballNum, 3);
+}
+
 }  // namespace
 }  // namespace hb::test
