@@ -5,6 +5,7 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/options.cpp
   ${CMAKE_SOURCE_DIR}/app/script.cpp
   ${CMAKE_SOURCE_DIR}/app/script_runner.cpp
+  ${CMAKE_SOURCE_DIR}/app/bot.cpp
   ${CMAKE_SOURCE_DIR}/app/asset_paths.cpp
   ${CMAKE_SOURCE_DIR}/app/frame_stats.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)

@@ -1,15 +1,18 @@
 #include "app/game_session.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "app/asset_paths.h"
+#include "app/bot.h"
 #include "app/script_runner.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/data_dir.h"
+#include "engine/http/http_client.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
@@ -19,16 +22,27 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/object_pool.h"
+#include "progression/chestroom_manager.h"
+#include "progression/geo_country.h"
+#include "progression/identity.h"
 #include "scenes/scene_catalog.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/simulated_ad_service.h"
 
 namespace hb {
 namespace {
+
+// The plain buttons the autoplayer takes between matches, most wanted first: collect and go
+// on, open the chest room and leave it, start over after a loss. It never asks for a video.
+constexpr std::array<const char*, 6> kBotButtons = {"collectButton",   "chestroomButton",
+                                                    "continueButton",  "noThanksButton",
+                                                    "startOverButton", "backButton"};
 
 constexpr double kDefaultFrameStep = 1.0 / 60.0;
 
@@ -70,6 +84,23 @@ nlohmann::ordered_json DumpBattle(const FightManager& fm) {
     return battle;
 }
 
+// The opponent as the match screen shows it: its name, and its flag as an index into the
+// flag list (-1 when no flag of the list is shown).
+nlohmann::ordered_json DumpOpponent(const IdentityUI& identity) {
+    nlohmann::ordered_json opponent;
+    const Text* name = identity.opponentNameText.Get();
+    opponent["name"] = name ? name->text : "";
+    int flag = -1;
+    const Image* image = identity.opponentFlagImg.Get();
+    if (const GeoCountry* geo = GeoCountry::Instance(); geo && image) {
+        for (size_t i = 0; i < geo->flagSprites.size(); ++i) {
+            if (geo->flagSprites[i] == image->sprite) flag = static_cast<int>(i);
+        }
+    }
+    opponent["flag"] = flag;
+    return opponent;
+}
+
 }  // namespace
 
 GameSession::GameSession(const Options& options)
@@ -81,6 +112,8 @@ GameSession::GameSession(const Options& options)
     Resources::SetRoots(FindResourceRoots(options.assetsDir));
     prefs_ = OpenPreferenceStore(options.dataDir.value_or(DefaultDataDir()));
     Prefs::Install(prefs_.get());
+    http_ = std::make_unique<HttpClient>();
+    Http::Install(http_.get());
 
     RegisterScenes();
     scene_ = std::make_unique<Scene>();
@@ -90,6 +123,8 @@ GameSession::GameSession(const Options& options)
 GameSession::~GameSession() {
     runner_.reset();
     scene_.reset();
+    Http::Install(nullptr);
+    http_.reset();
     Prefs::Install(nullptr);
 }
 
@@ -102,6 +137,15 @@ bool GameSession::LoadScript() {
     }
     ScriptHooks hooks;
     hooks.dump = [this] { return DumpState(); };
+    hooks.bot = [this](bool on, std::string&) {
+        if (on && !bot_) {
+            bot_ = std::make_unique<Bot>(options_.seed.value_or(1));
+            bot_->buttons = {kBotButtons.begin(), kBotButtons.end()};
+        } else if (!on) {
+            bot_.reset();
+        }
+        return true;
+    };
     hooks.phase = []() -> std::optional<int> {
         if (GameManager* gm = GameManager::Instance()) return gm->phase;
         return std::nullopt;
@@ -129,6 +173,14 @@ bool GameSession::LoadScript() {
             return false;
         }
         service->SetOutcome(outcome);
+        return true;
+    };
+    hooks.net = [this](const std::string& mode, std::string& err) {
+        if (mode != "on" && mode != "off") {
+            err = "'net' needs on or off, not '" + mode + "'";
+            return false;
+        }
+        http_->SetOffline(mode == "off");
         return true;
     };
     hooks.loadScene = [this](const std::string& name, std::string& err) {
@@ -167,6 +219,12 @@ GameSession::Outcome GameSession::RunFrame() {
                 error_ = runner_->error();
                 return Outcome::Error;
         }
+    }
+    if (bot_) bot_->BeforeFrame(frameStep_);
+    {
+        // Answers reach the game between frames, like the other outside services' events.
+        Scene::CallbackScope callbacks(*scene_);
+        http_->Poll();
     }
     auto begin = FrameStats::Clock::now();
     scene_->Tick(frameStep_);
@@ -224,6 +282,14 @@ std::string GameSession::DumpState() const {
         if (e.hasText) item["text"] = e.text;
         if (e.isButton) item["interactable"] = e.interactable;
         dump["ui"].push_back(std::move(item));
+    }
+    if (IdentityUI* identity = IdentityUI::Find(*scene_))
+        dump["opponent"] = DumpOpponent(*identity);
+    // Only while a visit runs: the room keeps nothing between visits.
+    if (ChestroomManager* room = ChestroomManager::Instance(); room && room->unlockedChestIndices) {
+        dump["chestroom"] = {{"keys", room->KeysLeft()},
+                             {"opened", *room->unlockedChestIndices},
+                             {"prizes", room->prizeData}};
     }
     if (AdManager* ads = AdManager::Instance(); ads && ads->adService) {
         const AdCounts counts = ads->adService->Counts();

@@ -12,6 +12,8 @@ namespace hb {
 class Scene;
 class PreferenceStore;
 class ScriptRunner;
+class HttpClient;
+class Bot;
 
 // Everything one run of the game owns, headless or windowed: the preference store, the
 // scene, and the script being played. The window (when there is one) drives it frame
@@ -46,8 +48,10 @@ private:
     Options options_;
     double frameStep_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<HttpClient> http_;  // installed for the game's requests
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ScriptRunner> runner_;
+    std::unique_ptr<Bot> bot_;  // while `bot on`
     std::function<bool(const std::string&, std::string&)> screenshot_;
     bool scriptDone_ = false;
     FrameStats stats_;

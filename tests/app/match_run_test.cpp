@@ -39,5 +39,23 @@ TEST(MatchRun, APhaseNotReachedInTimeIsAScriptErrorNamingTheLine) {
     EXPECT_THAT(run.err, ::testing::HasSubstr(":2:"));
 }
 
+TEST(MatchRun, TheAutoplayerWinsTheFirstStages) {
+    TempDir dir;
+    // Stage 2 has fighters on boxes; the bot must reach them through its drags alone.
+    const std::string script =
+        "key d\n"
+        "frames 2\n"
+        "bot on\n"
+        "until phase 6 60\n"
+        "wait 3\n"
+        "dump\n";
+    GameRun run = RunGame("--headless --seed 11 --data-dir " + (dir.path() / "d").string() +
+                          " --script " + dir.Write("s.txt", script).string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json dump = nlohmann::json::parse(run.out);
+    EXPECT_EQ(dump["record"]["stage"], 3);  // stage 2 won
+    EXPECT_EQ(dump["battle"]["green"], 0);
+}
+
 }  // namespace
 }  // namespace hb::test

@@ -1,0 +1,214 @@
+#include "app/bot.h"
+
+#include <cmath>
+
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
+#include "engine/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "engine/ui/ui_query.h"
+#include "match/ball.h"
+#include "match/game_manager.h"
+#include "match/player.h"
+
+namespace hb {
+namespace {
+
+constexpr double kThinkTime = 0.25;      // seconds between seeing the hand ready and pressing
+constexpr double kButtonPatience = 0.8;  // seconds a screen is looked at before tapping
+constexpr double kReactionMean = 0.045;  // seconds of late reaction at the gauge
+constexpr double kReactionSpread = 0.035;
+constexpr double kSnapshotInterval = 0.25;  // seconds between looks at the crowd
+constexpr float kGaugeFastest = 532.4472f;  // degrees per second as the pointer crosses zero
+
+}  // namespace
+
+Bot::Bot(uint32_t seed) : random_(0x9E3779B97F4A7C15ull ^ seed) {
+}
+
+float Bot::Jitter() {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 7;
+    random_ ^= random_ << 17;
+    return static_cast<float>(random_ >> 40) / static_cast<float>(1u << 23) - 1.0f;
+}
+
+void Bot::Tap(glm::vec2 screen) {
+    Input::QueuePress(screen);
+    releasePending_ = true;
+    releaseAt_ = screen;
+}
+
+void Bot::BeforeFrame(double frameStep) {
+    if (releasePending_) {
+        Input::QueueRelease(releaseAt_);
+        releasePending_ = false;
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        TakeButtons();
+        return;
+    }
+    if (gm->phase != lastPhase_) {
+        if (gm->phase == GameManager::kStartPanel) tries_.clear();
+        lastPhase_ = gm->phase;
+        wait_ = kButtonPatience;
+        gaugeSeen_ = false;
+    }
+    wait_ -= frameStep;
+    const glm::vec2 open{Screen::width() * 0.5f, Screen::height() * 0.45f};
+    switch (gm->phase) {
+        case GameManager::kStartPanel:
+            if (wait_ <= 0 && hand_ == Hand::Up) {
+                Tap(open);
+                wait_ = kButtonPatience;
+            }
+            break;
+        case GameManager::kAimPrompt:  // the first press already aims the first throw
+        case GameManager::kThrowing:
+            Throw(frameStep);
+            break;
+        case GameManager::kPowerGauge:
+            StopGauge(frameStep);
+            break;
+        case GameManager::kChestroom:
+            OpenChests();
+            break;
+        default:
+            if (hand_ != Hand::Up) {
+                Input::QueueRelease();
+                hand_ = Hand::Up;
+            }
+            TakeButtons();
+            break;
+    }
+}
+
+// Solves the ball's flight for a grey fighter: the launch velocity whose arc ends on it,
+// led by where it walks, then drags the finger by what that velocity needs.
+glm::vec3 Bot::Velocity(ObjectId id, const glm::vec3& now) const {
+    const double span = kSnapshotInterval + seenAge_;
+    for (const auto& [seenId, before] : seenBefore_) {
+        if (seenId == id) return (now - before) / static_cast<float>(span);
+    }
+    return glm::vec3(0.0f);
+}
+
+void Bot::Throw(double frameStep) {
+    Player* player = Player::Instance();
+    FightManager* battle = FightManager::Instance();
+    if (!player || !battle) return;
+    seenAge_ += frameStep;
+    if (seenAge_ >= kSnapshotInterval || seen_.empty()) {
+        seenBefore_.swap(seen_);
+        seen_.clear();
+        for (const Handle<Fighter>& handle : battle->fighters) {
+            if (const Fighter* f = handle.Get())
+                seen_.emplace_back(f->Id(), f->transform().position());
+        }
+        seenAge_ = 0;
+    }
+    const float w = static_cast<float>(Screen::width());
+    const glm::vec2 grip{w * 0.5f, Screen::height() * 0.2f};
+    switch (hand_) {
+        case Hand::Up: {
+            if (player->recharging || !player->balls[0] || wait_ > 0) return;
+            // The grey fighter nearest the middle of the arena, as a player picks an easy one.
+            const Fighter* target = nullptr;
+            float best = 1e9f;
+            for (const Handle<Fighter>& handle : battle->fighters) {
+                const Fighter* f = handle.Get();
+                if (!f || f->dead || f->color != 0) continue;
+                const glm::vec3 p = f->transform().position();
+                int tried = 0;
+                for (const auto& [id, n] : tries_) {
+                    if (id == f->Id()) tried = n;
+                }
+                const float score =
+                    std::abs(p.x) + 0.5f * std::abs(p.z) + 3.0f * tried + 0.3f * Jitter();
+                if (score < best) best = score, target = f;
+            }
+            if (!target) return;
+            bool known = false;
+            for (auto& [id, n] : tries_) {
+                if (id == target->Id()) ++n, known = true;
+            }
+            if (!known) tries_.emplace_back(target->Id(), 1);
+            const Ball& ball = *player->balls[0];
+            const glm::vec3 s = player->redBallTransfs[0]->position();
+            glm::vec3 aim = target->transform().position();
+            aim.y += 0.4f;  // the body, not the feet
+            const float vy = player->v0.y;
+            const float g = player->g;
+            const float drop = s.y - aim.y;
+            const float t = (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * g * drop))) / g;
+            glm::vec3 walk = Velocity(target->Id(), target->transform().position());
+            walk.y = 0;
+            aim += walk * t / ball.tMultiplier;
+            const float vx = (aim.x - s.x) / t;
+            const float vz = (aim.z - s.z) / t;
+            const float dx = (vx - player->v0.x) * w / player->weightX;
+            const float dy = (vz - player->v0.z) * w / player->weightY;
+            Input::QueuePress(grip);
+            dragTo_ = grip + glm::vec2(dx, dy);
+            hand_ = Hand::Pressed;
+            break;
+        }
+        case Hand::Pressed:
+            Input::QueueMove(dragTo_);
+            hand_ = Hand::Dragged;
+            break;
+        case Hand::Dragged:
+            Input::QueueRelease(dragTo_);
+            hand_ = Hand::Up;
+            wait_ = kThinkTime * (1.0 + 0.4 * Jitter());
+            break;
+    }
+}
+
+// Presses when the pointer should be at the centre after a human reaction; the reaction is
+// drawn once per gauge, so some stops land off centre.
+void Bot::StopGauge(double frameStep) {
+    GameManager& gm = *GameManager::Instance();
+    if (!gaugeSeen_) {
+        gaugeSeen_ = true;
+        reaction_ = kReactionMean + kReactionSpread * Jitter();
+        lastRot_ = gm.rot;
+        if (hand_ != Hand::Up) Input::QueueRelease();
+        hand_ = Hand::Up;
+        return;
+    }
+    const float rot = gm.rot;
+    const bool closing = std::abs(rot) < std::abs(lastRot_);
+    lastRot_ = rot;
+    if (!closing || hand_ != Hand::Up) return;
+    // Seconds until the pointer crosses zero, near its fastest there.
+    const double untilZero = std::abs(rot) / kGaugeFastest;
+    if (untilZero <= frameStep + reaction_) {
+        Input::QueuePress({Screen::width() * 0.5f, Screen::height() * 0.5f});
+        hand_ = Hand::Pressed;
+    }
+}
+
+void Bot::TakeButtons() {
+    if (wait_ > 0) return;
+    for (const std::string& name : buttons) {
+        glm::vec2 point;
+        std::string error;
+        if (FindClickPoint(name, point, error)) {
+            Tap(point);
+            wait_ = kButtonPatience;
+            return;
+        }
+    }
+}
+
+void Bot::OpenChests() {
+    TakeButtons();
+}
+
+}  // namespace hb

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/object.h"
+
+namespace hb {
+
+// The autoplayer: plays the match through the same pointer a player has. It reads what the
+// state dump shows (phase, fighters, the gauge's pointer, the buttons on screen) and answers
+// with presses, drags and releases at screen positions; it never calls game code.
+class Bot {
+public:
+    explicit Bot(uint32_t seed);
+
+    // Buttons it takes on the screens between matches, in order of preference: the first
+    // active and interactable one on screen is tapped. Videos are declined unless told.
+    std::vector<std::string> buttons;
+
+    // Queues this frame's input, before the frame runs.
+    void BeforeFrame(double frameStep);
+
+private:
+    enum class Hand { Up, Pressed, Dragged };
+    void Throw(double frameStep);
+    void StopGauge(double frameStep);
+    void TakeButtons();
+    void OpenChests();
+    void Tap(glm::vec2 screen);
+
+    // Its own stream, so that the bot's jitter never shifts the game's random sequence.
+    float Jitter();  // uniform in [-1, 1]
+    uint64_t random_;
+    Hand hand_ = Hand::Up;
+    bool releasePending_ = false;  // a tap lifts the finger on the next frame
+    glm::vec2 releaseAt_{0.0f};
+    glm::vec2 dragTo_{0.0f};
+    double wait_ = 0;      // seconds before the next action
+    float lastRot_ = 0;    // the gauge pointer's angle a frame ago
+    double reaction_ = 0;  // this gauge's human delay, drawn when it opens
+    bool gaugeSeen_ = false;
+    int lastPhase_ = -1;
+    // Throws made at each fighter this stage, by object id: a target that keeps being
+    // missed (behind a wall of boxes) is given up for easier ones.
+    std::vector<std::pair<ObjectId, int>> tries_;
+    // Where each fighter stood last frame: the lead is taken from how it really moves, as a
+    // player sees it, not from where it means to go (a patroller can stand stuck).
+    // Snapshots a quarter second apart, so a fighter shuffling on the spot reads as standing.
+    std::vector<std::pair<ObjectId, glm::vec3>> seen_, seenBefore_;
+    double seenAge_ = 0;  // seconds since seen_ was taken
+    glm::vec3 Velocity(ObjectId id, const glm::vec3& now) const;
+};
+
+}  // namespace hb
