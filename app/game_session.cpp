@@ -93,7 +93,7 @@ nlohmann::ordered_json DumpOpponent(const IdentityUI& identity) {
     int flag = -1;
     const Image* image = identity.opponentFlagImg.Get();
     if (const GeoCountry* geo = GeoCountry::Instance(); geo && image) {
-        for (size_t i = 0; i < geo->flagSprites.size(); ++i) {
+        for (size_t i = 0; i < geo->flagSprites.size() && flag < 0; ++i) {
             if (geo->flagSprites[i] == image->sprite) flag = static_cast<int>(i);
         }
     }

@@ -18,6 +18,9 @@
 #include "match/opponent.h"
 #include "match/player.h"
 #include "match/theme_manager.h"
+#include "progression/chest.h"
+#include "progression/chestroom_manager.h"
+#include "progression/identity.h"
 
 namespace hb {
 
@@ -29,6 +32,10 @@ void GameManager::PrepareLevel(int level, int stage) {
     LevelBuilder::Instance()->BuildLevel(level, stage);
     ThemeManager::Instance()->SetupTheme(level, stage);
     ObjectPool::Instance()->StartLevel();
+    if (IdentityUI* identity = IdentityUI::Find(gameObject().scene())) {
+        identity->ChangeOpponentID(level, stage);
+        identity->ChangePlayerID(0, GSystem::userData ? GSystem::userData->playerName : "");
+    }
     if (Map* map = LevelBuilder::Instance()->map.Get()) Opponent::Instance()->StartLevel(*map);
     Player::Instance()->PrepareLevel();
     Show(scoreboardPanel, false);
@@ -62,8 +69,11 @@ void GameManager::StartLevel(int level, int stage) {
     scene.FindObjectsOfType(found);
     bombs.assign(found.begin(), found.end());
 
-    // The boss stage's own start comes with the boss; until then it starts like any other.
-    FightManager::Instance()->StartLevel();
+    if (stage == 4) {
+        FightManager::Instance()->StartLevelStage4(level);
+    } else {
+        FightManager::Instance()->StartLevel();
+    }
     Player::Instance()->StartLevel();
     Show(scoreboardPanel, true);
 }
@@ -74,19 +84,6 @@ void GameManager::StartPhase3() {
     Player::Instance()->HideBall();
     StartRoutine(IHideBoxes());
     StartRoutine(IHideBombs());
-}
-
-void GameManager::EndLevel(int result, float delay0, float delay1) {
-    StartRoutine(IEndLevel(result, delay0, delay1));
-}
-
-Routine GameManager::IEndLevel(int result, float delay0, float delay1) {
-    phase = kResult;
-    co_await Seconds(delay0);
-    Show(dragToAimPanel, false);
-    FightManager::Instance()->Celebrate();
-    Log::Info(result == 1 ? "Victory" : "Defeat");
-    co_await Seconds(delay1);
 }
 
 void GameManager::Update() {
@@ -152,12 +149,15 @@ void GameManager::TapToStart() {
 }
 
 void GameManager::CastChestTap() {
+    if (ChestroomManager::RaycastBlock()) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     RaycastHit hit;
-    Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()),
-                     std::numeric_limits<float>::infinity(), hit, kChestLayerMask);
-    // Opening the chest that was hit arrives with the chest room.
+    if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()),
+                          std::numeric_limits<float>::infinity(), hit, kChestLayerMask)) {
+        return;
+    }
+    if (Chest* chest = hit.collider->GetComponent<Chest>()) chest->Open();
 }
 
 void GameManager::StepDebugKeys() {

@@ -11,6 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "match/game_manager.h"
+#include "progression/flags.h"
+#include "scenes/gameplay/identity_panels.h"
 #include "scenes/gameplay/ui_build.h"
 
 namespace hb {
@@ -135,11 +137,15 @@ void BuildOpponentPanel(GameManager& gm, Transform& canvas) {
     panel.rectTransform()->SetPivot({0.5f, 0.0f});
     gm.opponentIDPanel = &panel.gameObject();
     gm.opponentIDRect = panel.rectTransform();
-    UiImage("opponentFlag", &panel.transform(), {{0.0f, 0.5f}, {10, 0}, {76, 76}}, "circle",
-            kGreen);
-    Text& name = UiText("opponentName", &panel.transform(), {{0.0f, 0.5f}, {100, 0}, {300, 90}},
-                        "Rival", 48, Color::white);
+    // The flag and the name are the identity's to fill (BuildIdentityPanels).
+    UiImage("opponentFlag", &panel.transform(), {{0.0f, 0.5f}, {18, 0}, {96, 64}},
+            std::string(kUnknownFlagSprite));
+    Text& name = UiText("opponentName", &panel.transform(), {{0.0f, 0.5f}, {128, 0}, {276, 90}}, "",
+                        46, Color::white);
     name.alignment = TextAnchor::MiddleLeft;
+    name.resizeTextForBestFit = true;
+    name.resizeTextMinSize = 30;
+    name.resizeTextMaxSize = 46;
     panel.gameObject().SetActive(false);
 }
 
@@ -190,6 +196,7 @@ void BuildMatchPanels(GameManager& gm, Transform& canvas) {
     BuildStartPanel(gm, canvas);
     BuildAimPrompt(gm, canvas);
     BuildGaugePanel(gm, canvas);
+    BuildIdentityPanels(gm, canvas);
     gm.bossUITemplate = BossBannerTemplate();
 }
 

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hb {
+
+// What a finished GET hands back. `ok` is true only for a complete answer with a 2xx status;
+// anything else (no connection, a time-out, an HTTP error status, an answer over the size
+// cap, the network switched off, a cancelled client) carries a one-line `error` that is
+// fit for the log.
+struct HttpResponse {
+    bool ok = false;
+    long status = 0;  // the HTTP status, 0 when no answer arrived
+    std::string body;
+    std::string error;
+};
+
+// Bounds of one request. Every request is bounded: outside answers are never trusted to end
+// by themselves or to stay small.
+struct HttpRequestOptions {
+    long timeoutMs = 5000;             // the whole exchange, connection included
+    std::size_t maxBodyBytes = 65536;  // a longer answer fails the request
+};
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+// Asynchronous HTTP GET on one worker thread (libcurl's multi interface, so a time-out or a
+// shutdown never waits on a stuck connection). Requests are made and answered on the main
+// thread: the worker only moves bytes, and Poll(), called once per frame, runs the callbacks
+// of the requests that have finished since the last call. A callback therefore never runs
+// inside Get() and never on the worker.
+//
+// Only http and https URLs are fetched and redirects are not followed, so a URL built from
+// a setting cannot be turned into a file read or a hop to another host.
+class HttpClient {
+public:
+    HttpClient();
+    // Cancels what is still running; no callback runs after this.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts a GET; the id can cancel it. While the client is offline the request fails
+    // with "network is off", delivered by the next Poll() like any other answer.
+    uint64_t Get(std::string url, const HttpRequestOptions& options, HttpCallback done);
+    // The callback of that request will not run. Unknown or finished ids are ignored.
+    void Cancel(uint64_t id);
+    // Runs the callbacks of finished requests, in the order they finished. Allocates nothing
+    // when nothing has finished, so it is safe to call every frame.
+    void Poll();
+
+    // Switches the network off for requests made from now on (`net off` in scripts).
+    void SetOffline(bool offline) { offline_ = offline; }
+    bool offline() const { return offline_; }
+
+    // Requests started and not yet delivered or cancelled.
+    int Pending() const;
+
+    // One request's bookkeeping on the worker; opaque outside the client.
+    struct Transfer;
+
+private:
+    struct Finished {
+        uint64_t id;
+        HttpResponse response;
+    };
+
+    void Run();
+    void StartQueued(void* multi);
+    void FinishDone(void* multi);
+    void DropCancelled(void* multi);
+    void Complete(uint64_t id, HttpResponse response);
+
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Transfer>> queued_;   // made on the main thread, not yet started
+    std::vector<std::unique_ptr<Transfer>> running_;  // worker only
+    std::vector<uint64_t> cancelled_;                 // ids whose callbacks must not run
+    std::vector<Finished> finished_;                  // filled by the worker
+    std::vector<Finished> delivering_;                // main thread, swapped with finished_
+    std::vector<std::pair<uint64_t, HttpCallback>> callbacks_;  // main thread only
+    uint64_t nextId_ = 1;
+    std::atomic<bool> offline_{false};
+    std::atomic<bool> stop_{false};
+    void* multi_ = nullptr;  // CURLM*, kept opaque so the header does not pull in curl
+    std::thread worker_;
+};
+
+// The client the game's code uses. The app owns it and installs it; with none installed an
+// offline stand-in answers every request with "network is off", so tests and tools that
+// need no network never reach one by accident.
+class Http {
+public:
+    static void Install(HttpClient* client);
+    static uint64_t Get(std::string url, const HttpRequestOptions& options, HttpCallback done);
+    static void Cancel(uint64_t id);
+    static void Poll();
+    // The installed client, or null.
+    static HttpClient* Client();
+};
+
+}  // namespace hb
