@@ -82,34 +82,4 @@ void GameManager::UpdateMoneyText() {
     if (Text* text = moneyText.Get()) text->text = std::to_string(GSystem::userData->Money());
 }
 
-void GameManager::ToggleVictoryUI(int toggle) {
-    Show(opponentIDPanel, false);
-    if (toggle == 0) {
-        Show(victoryPanel, false);
-        Show(victoryBossPanel, false);
-        Show(victoryShadeObj, false);
-    } else {
-        Show(victoryShadeObj, true);
-    }
-}
-
-void GameManager::ToggleLossUI(int toggle) {
-    if (toggle != 0) {
-        if (Text* text = moneyTextLoss.Get()) {
-            text->text = std::to_string(GSystem::userData->Money());
-        }
-        Show(lossPanel, true);
-        Show(lossShadeObj, true);
-    } else {
-        Show(lossPanel, false);
-        Show(lossShadeObj, false);
-    }
-}
-
-void GameManager::CloseAllShades() {
-    Show(victoryShadeObj, false);
-    Show(lossShadeObj, false);
-    Show(hatUnlockProgressShadeObj, false);
-}
-
 }  // namespace hb

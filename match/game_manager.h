@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +25,7 @@ class RectTransform;
 class SceneObject;
 class Text;
 class Transform;
+class UserData;
 
 // The match controller: prepares each stage from the stored level and stage, steps the
 // phase machine every frame, owns the match panels, and calls the other managers at each
@@ -125,15 +129,49 @@ public:
     void AdsSuccessPowerup();
     void AdsFailurePowerup();
 
-    // The battle's end, result 1 a red win and 0 a loss: the fighters celebrate after
-    // delay0 seconds. The result screens and the stage's advance come with the result.
+    // The battle's end, result 1 a red win and 0 a loss: the record takes the result at
+    // once (failure markers, the bonus for winning the stage lost last time), then the end
+    // routine lets the fighters celebrate after delay0 seconds, pays the win, advances the
+    // stage and opens the result screens delay1 seconds later. A second call while a result
+    // is already on screen is ignored, so a stage is never paid or advanced twice.
     void EndLevel(int result, float delay0, float delay1);
 
     // Stage steps (also the debug keys).
     void PrepareNextStage();
+    void RestartLevel();
+    void RestartTournament();
+    // The loss panel's rematch: a rewarded video buys one more try of this stage, once per
+    // stage.
+    void Rematch();
+    void AdSuccessRematch();
+    void AdFailureRematch();
     void NextLevel();
     void PrevLevel();
     void CloseAllShades();
+
+    // The one-time rating request after the first win of level 2.
+    void OpenRatingPanel();
+    void Rate5Stars();
+    void CloseRatingPanel();
+    void CloseRatingPanelNoAd();
+    // The store page of this app; empty when the settings name no valid package.
+    std::string StoreLink() const;
+    // Reverse-domain form, "com.studio.game": letters, digits and underscores in two or more
+    // dot-separated parts, each starting with a letter. Anything else could smuggle a
+    // query or a path into the link.
+    static bool IsValidPackageIdentifier(std::string_view id);
+
+    void EnterChestroom();
+    void GoToShop();
+    void ChangePlayerName(const std::string& name);
+
+    // The app's package identifier and the store page prefix it is appended to, from the
+    // settings document.
+    std::string packageIdentifier;
+    std::string storeUrlPrefix;
+    // Opens an outside link; the app installs the platform's. Without one the link is only
+    // logged.
+    std::function<void(const std::string&)> openURL;
 
     int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
 
@@ -149,6 +187,8 @@ private:
     void TapToStart();
     void CastChestTap();
     Routine IEndLevel(int result, float delay0, float delay1);
+    // The win half of the end routine, with the record still at the stage just won.
+    void ShowVictory(UserData& record);
 };
 
 }  // namespace hb

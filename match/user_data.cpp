@@ -53,6 +53,26 @@ ItemPair UserData::GetRandomRareItem() const {
     return {slot, k};
 }
 
+void UserData::UpdateRareProgress(int level, int stage) {
+    if (rareItem[0] == 0) return;
+    if (stage + 4 * level < rareItemStage + 4 * rareItemLevel) return;
+    rareItemLevel = level;
+    rareItemStage = stage + 1;
+    if (rareItemStage > 4) {
+        rareItemLevel = level + 1;
+        rareItemStage = stage - 3;
+    }
+    // A stored record may hold any number; the nodes are five.
+    rareItemProgress = (std::clamp(rareItemProgress, 0, 4) + 1) % 5;
+    if (rareItemProgress != 0) return;
+    if (int* earned = ItemCell(rareItem[0], rareItem[1])) *earned = 2;
+    rareItem = GetRandomRareItem();
+    if (int* reserved = ItemCell(rareItem[0], rareItem[1])) {
+        unlockedItemCounts[rareItem[0]] += 1;
+        *reserved = 3;
+    }
+}
+
 void UserData::OnDebug() {
     itemsProgress.fill(1);
     unlockedItemCounts = itemCounts;

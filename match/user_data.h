@@ -80,6 +80,12 @@ public:
     // The draw relies on unlockedItemCounts counting the non-zero cells of each slot.
     ItemPair GetRandomRareItem() const;
 
+    // Records a win of (level, stage). A stage counts once: the mark (rareItemLevel,
+    // rareItemStage) moves past it, so replays after a restart of the tournament do not
+    // advance the progress. The fifth node earns the target (state 2) and reserves the next
+    // one; with nothing left to reserve rareItem becomes none and progress stops.
+    void UpdateRareProgress(int level, int stage);
+
     // Owns every item and sets the counts to match. A debugging aid.
     void OnDebug();
 

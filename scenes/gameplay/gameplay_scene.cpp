@@ -25,12 +25,14 @@
 #include "scenes/content/crate_model.h"
 #include "scenes/content/terrain_builder.h"
 #include "scenes/gameplay/battle_setup.h"
+#include "scenes/gameplay/chestroom_setup.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
 #include "scenes/gameplay/opponent_rig.h"
 #include "scenes/gameplay/player_rig.h"
 #include "scenes/gameplay/pool_templates.h"
+#include "scenes/gameplay/result_panels.h"
 #include "scenes/gameplay/services_setup.h"
 #include "scenes/gameplay/ui_build.h"
 
@@ -161,6 +163,8 @@ void BuildGameplayScene(Scene& scene) {
     BuildOpponent(scene, tuning);
     BuildBattle(scene, tuning);
     BuildGameManager(scene, tuning);
+    BuildResultPanels(scene, *GameManager::Instance());
+    BuildBossStageAndChestroom(scene, tuning);
 }
 
 }  // namespace hb

@@ -1,0 +1,98 @@
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "framework/sound/sound_manager.h"
+#include "match/g_system.h"
+#include "match/game_manager.h"
+#include "progression/ui_manager.h"
+#include "services/ads/ad_manager.h"
+
+namespace hb {
+namespace {
+
+glm::vec2 ScreenPosition(const Transform& transform) {
+    const glm::vec3 p = transform.position();
+    return {p.x, p.y};
+}
+
+Button* ButtonOn(const Handle<SceneObject>& object) {
+    SceneObject* o = object.Get();
+    return o ? o->GetComponent<Button>() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::GetMoney100() {
+    StopAllRoutines();
+    Button* collect = ButtonOn(get100BtnObj);
+    if (Button* video = get300Btn.Get()) video->SetInteractable(false);
+    if (collect) collect->SetInteractable(false);
+    SoundManager::Play_btnClick();
+    SetStage(StageJustWon());
+    FinishKey(s);
+    if (collect && totalMoneyText) {
+        BeginMoneyFlight(flyingMoneyTransf0.Get(), ScreenPosition(collect->transform()),
+                         ScreenPosition(totalMoneyText->transform()), kMoneyFlightTime);
+    }
+    // Nothing is paid here: the match end has credited the win already.
+    BeginCount(totalMoneyText.Get(), moneyBeforeWin_, GSystem::userData->Money(), kCountDelay,
+               kCountTime);
+    StartRoutine(IGetBackToGame(kBackToGameDelay));
+}
+
+void UIManager::GetMoney300() {
+    SoundManager::Play_btnClick();
+    if (!AdManager::Video_IsReady()) return;
+    // The video ends frames later, perhaps after a scene change: call back only if still here.
+    Handle<UIManager> self(this);
+    AdManager::Video_Show(
+        [self] {
+            if (self) self->Ads_CallBack_Success();
+        },
+        [self] {
+            if (self) self->Ads_CallBack_Fail();
+        });
+}
+
+void UIManager::Ads_CallBack_Success() {
+    // The reward buttons go dead once a reward is taken; a late second completion (two
+    // videos started by a double tap, say) must not pay again.
+    Button* video = get300Btn.Get();
+    if (video && !video->interactable()) return;
+    StopAllRoutines();
+    UserData& record = *GSystem::userData;
+    const int bonus = 2 * (s == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin);
+    record.SetMoney(record.Money() + bonus);
+    GSystem::SaveUserData();
+    if (video) video->SetInteractable(false);
+    if (Button* collect = ButtonOn(get100BtnObj)) collect->SetInteractable(false);
+    if (Transform* bills = flyingMoneyTransfBoss0.Get()) {
+        for (Transform* bill : bills->children()) bill->gameObject().SetActive(false);
+    }
+    SetStage(StageJustWon());
+    FinishKey(s);
+    if (video && totalMoneyText) {
+        BeginMoneyFlight(flyingMoneyTransf0.Get(), ScreenPosition(video->transform()),
+                         ScreenPosition(totalMoneyText->transform()), kMoneyFlightTime);
+    }
+    BeginCount(totalMoneyText.Get(), moneyBeforeWin_, record.Money(), kCountDelay, kCountTime);
+    StartRoutine(IGetBackToGame(kBackToGameDelay));
+}
+
+void UIManager::Ads_CallBack_Fail() {
+    // The panel stays as it was, both buttons usable.
+}
+
+Routine UIManager::IGetBackToGame(float delay) {
+    co_await Seconds(delay);
+    if (adFree) {
+        adFree = false;
+    } else {
+        AdManager::Interstitial_Show();
+    }
+    const UserData& record = *GSystem::userData;
+    GameManager::Instance()->PrepareLevel(record.level, record.stage);
+}
+
+}  // namespace hb

@@ -1,0 +1,217 @@
+#include <cmath>
+#include <string>
+
+#include "engine/render/sprite_canvas.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/tween/ui_motion.h"
+#include "match/game_manager.h"
+#include "match/user_data.h"
+#include "progression/rare_item_unlock.h"
+#include "scenes/gameplay/result_panels_parts.h"
+
+namespace hb::result_ui {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr Color kOutline = Color::FromBytes(43, 35, 64);
+constexpr Color kDrop = Color::FromBytes(26, 16, 48, 70);
+constexpr int kHatSlot = 2;
+constexpr int kSkinSlot = 3;
+
+// Evenly spread hues, so neighbouring items never look alike.
+Color ItemColor(int index) {
+    const float h = std::fmod(static_cast<float>(index) * 0.618034f, 1.0f) * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    const float s = 0.75f, v = 0.95f;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+        case 0:
+            r = 1, g = x;
+            break;
+        case 1:
+            r = x, g = 1;
+            break;
+        case 2:
+            g = 1, b = x;
+            break;
+        case 3:
+            g = x, b = 1;
+            break;
+        case 4:
+            r = x, b = 1;
+            break;
+        default:
+            r = 1, b = x;
+            break;
+    }
+    auto mix = [&](float c) { return v * (1.0f - s + s * c); };
+    return {mix(r), mix(g), mix(b), 1.0f};
+}
+
+Color Darker(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+void KeySlot(SpriteCanvas& c) {
+    const Color hole = kOutline.WithAlpha(0.45f);
+    c.Circle({50, 50}, 46, Color::white.WithAlpha(0.10f));
+    c.Ring({32, 62}, 18, 10, hole);
+    c.Line({44, 52}, {84, 16}, 10, hole);
+    c.Line({70, 30}, {80, 40}, 8, hole);
+    c.Line({60, 38}, {68, 46}, 8, hole);
+}
+
+// Twelve soft wedges around the centre; tinted and turned by the panel.
+void PaintRays(SpriteCanvas& c) {
+    constexpr int kWedges = 12;
+    for (int i = 0; i < kWedges; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / kWedges;
+        const float half = kPi / kWedges * 0.45f;
+        const glm::vec2 o{50, 50};
+        c.Polygon({o, o + 50.0f * glm::vec2(std::cos(a - half), std::sin(a - half)),
+                   o + 50.0f * glm::vec2(std::cos(a + half), std::sin(a + half))},
+                  Color::white.WithAlpha(0.8f), 2.5f);
+    }
+    c.Circle({50, 50}, 16, Color::white.WithAlpha(0.6f), 10);
+}
+
+// A brimmed cap with a band and a feather, in the item's colour.
+void Hat(SpriteCanvas& c, Color color) {
+    const Paint face(color, Darker(color, 0.75f));
+    c.RoundedRect({50, 24}, {44, 9}, 8, kDrop, 4);
+    c.RoundedRect({50, 28}, {46, 10}, 9, kOutline);
+    c.RoundedRect({50, 52}, {28, 30}, 14, kOutline);
+    c.RoundedRect({50, 28}, {42, 6}, 6, face);
+    c.RoundedRect({50, 53}, {24, 26}, 11, face);
+    c.RoundedRect({50, 37}, {24, 5}, 2, Darker(color, 0.55f));
+    c.Line({66, 52}, {84, 84}, 9, kOutline);
+    c.Line({66, 52}, {84, 84}, 4, Color::FromBytes(255, 240, 200));
+    c.Circle({42, 66}, 5, Color::white.WithAlpha(0.45f), 3);
+}
+
+// A fighter's head and shoulders in the skin's colour.
+void Skin(SpriteCanvas& c, Color color) {
+    const Paint face(color, Darker(color, 0.75f));
+    c.RoundedRect({50, 20}, {36, 20}, 18, kOutline);
+    c.Circle({50, 62}, 26, kOutline);
+    c.RoundedRect({50, 20}, {32, 16}, 15, face);
+    c.Circle({50, 62}, 22, face);
+    c.Circle({42, 64}, 3.5f, kOutline);
+    c.Circle({58, 64}, 3.5f, kOutline);
+    c.Circle({42, 72}, 5, Color::white.WithAlpha(0.4f), 3);
+}
+
+void Painted(const std::string& id, SpritePainter painter) {
+    if (!SpriteRegistry::Find(id))
+        SpriteRegistry::RegisterPainted(id, std::move(painter), {256, 256});
+}
+
+}  // namespace
+
+void RegisterResultSprites() {
+    Painted("key_slot", KeySlot);
+    Painted("rays", PaintRays);
+    for (int i = 0; i < UserData::itemCounts[kHatSlot]; ++i) {
+        const Color color = ItemColor(i);
+        Painted("rare_hat_" + std::to_string(i), [color](SpriteCanvas& c) { Hat(c, color); });
+    }
+    for (int i = 0; i < UserData::itemCounts[kSkinSlot]; ++i) {
+        const Color color = ItemColor(i + 7);
+        Painted("rare_skin_" + std::to_string(i), [color](SpriteCanvas& c) { Skin(c, color); });
+    }
+}
+
+namespace {
+
+void BuildProgressPanel(RareItemUnlock& rare, Transform& canvas) {
+    Image& panel = UiImage("rareItemProgressPanel", &canvas, {{0.5f, 0.5f}, {0, 80}, {920, 820}},
+                           "panel", kCard);
+    rare.rareItemProgressPanel = &panel.gameObject();
+    Transform* root = &panel.transform();
+    UiText("rareProgressTitle", root, {{0.5f, 1.0f}, {0, -40}, {860, 110}}, "RARE ITEM", 80, kGold);
+    Rays("rareProgressRays", root, {{0.5f, 0.5f}, {0, 60}, {560, 560}}, kGold.WithAlpha(0.35f));
+    rare.rareItemImage =
+        &Deco("rareItemImage", root, {{0.5f, 0.5f}, {0, 60}, {320, 320}}, "rare_hat_0");
+    for (int i = 0; i < RareItemUnlock::kNodeCount; ++i) {
+        const float x = -320.0f + 160.0f * static_cast<float>(i);
+        if (i > 0) {
+            Deco("rareNodeLink" + std::to_string(i), root, {{0.5f, 0.0f}, {x - 80, 160}, {90, 14}},
+                 "pill", kGlass.WithAlpha(0.4f));
+        }
+        Image& slot = Deco("rareNodeSlot" + std::to_string(i), root,
+                           {{0.5f, 0.0f}, {x, 160}, {118, 118}, {0.5f, 0.5f}}, "circle",
+                           kInk.WithAlpha(0.8f));
+        Image& node = Deco("rareNode" + std::to_string(i), &slot.transform(),
+                           {{0.5f, 0.5f}, {0, 0}, {104, 104}}, "star");
+        node.gameObject().SetActive(false);
+        rare.unlockNodeObjs[i] = &node.transform();
+    }
+    UiText("rareProgressHint", root, {{0.5f, 0.0f}, {0, 40}, {860, 70}},
+           "Win 5 new stages to unlock it", 44, Color::white);
+    panel.gameObject().SetActive(false);
+}
+
+// One hidden preview per item index; the panel shows the one it presents.
+Transform& Previews(const std::string& name, Transform& parent, const char* prefix, int count) {
+    RectTransform& holder = UiNode(name, &parent, {{0.5f, 0.5f}, {0, 180}, {460, 460}});
+    for (int i = 0; i < count; ++i) {
+        Image& item = Deco(name + std::to_string(i), &holder.transform(),
+                           {{0.5f, 0.5f}, {0, 0}, {460, 460}}, prefix + std::to_string(i));
+        item.gameObject().AddComponent<PopIn>().duration = 0.45f;
+        item.gameObject().SetActive(false);
+    }
+    return holder.transform();
+}
+
+void BuildItemPanel(RareItemUnlock& rare, Transform& canvas) {
+    RectTransform& panel = UiFill("rareItemUnlockPanel", &canvas);
+    rare.rareItemUnlockPanel = &panel.gameObject();
+    Transform* root = &panel.transform();
+    Rays("rareItemRays", root, {{0.5f, 0.5f}, {0, 180}, {1300, 1300}}, kGold.WithAlpha(0.3f));
+    Banner("rareItemBanner", root, 560, "NEW ITEM!", kOrange);
+    rare.rareItemHatsTransf =
+        &Previews("rareItemHat", *root, "rare_hat_", UserData::itemCounts[kHatSlot]);
+    rare.rareItemSkinsTransf =
+        &Previews("rareItemSkin", *root, "rare_skin_", UserData::itemCounts[kSkinSlot]);
+
+    Handle<RareItemUnlock> owner(rare);
+    Button& claim =
+        CallToAction("claimButton", root, {{0.5f, 0.5f}, {0, -360}, {600, 170}}, "CLAIM", kGreen);
+    claim.onClick.AddListener([owner] {
+        if (owner) owner->ClaimRareItem();
+    });
+    rare.claimBtnObj = &claim.gameObject();
+    Button& video = CallToAction("claimAfterAdsButton", root, {{0.5f, 0.5f}, {0, -360}, {600, 170}},
+                                 "CLAIM", kGreen, "play");
+    video.onClick.AddListener([owner] {
+        if (owner) owner->ClaimRareItemAfterAds();
+    });
+    rare.claimAfterAdsBtnObj = &video.gameObject();
+    Button& later =
+        UiButton("noThanksButton", root, {{0.5f, 0.5f}, {0, -560}, {400, 110}}, "NO THANKS", kBlue);
+    later.onClick.AddListener([owner] {
+        if (owner) owner->CloseRareItemUnlockPanel(0.0f);
+    });
+    later.gameObject().SetActive(false);
+    rare.laterBtnObj = &later.gameObject();
+    panel.gameObject().SetActive(false);
+}
+
+}  // namespace
+
+void BuildRarePanels(Scene& scene, GameManager& gm, Transform& canvas) {
+    RareItemUnlock& rare = scene.CreateObject("RareItemUnlock").AddComponent<RareItemUnlock>();
+    BuildProgressPanel(rare, canvas);
+    BuildItemPanel(rare, canvas);
+    rare.victoryPanel = gm.victoryPanel;
+    rare.victoryBossPanel = gm.victoryBossPanel;
+}
+
+}  // namespace hb::result_ui
