@@ -13,6 +13,7 @@
 #include "app/render/scene_renderer.h"
 #include "engine/audio/audio.h"
 #include "engine/data_dir.h"
+#include "engine/external_link.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "services/ads/ad_manager.h"
@@ -73,6 +74,9 @@ int RunWindowed(GameSession& session, const Options& options) {
         return 1;
     }
     AudioDevice audio;
+    ExternalLink::Install([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open ") + url);
+    });
 
     auto draw = [&] {
         auto begin = FrameStats::Clock::now();

@@ -169,9 +169,6 @@ public:
     // settings document.
     std::string packageIdentifier;
     std::string storeUrlPrefix;
-    // Opens an outside link; the app installs the platform's. Without one the link is only
-    // logged.
-    std::function<void(const std::string&)> openURL;
 
     int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/fight_manager.h"
+#include "engine/external_link.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -245,9 +246,7 @@ void GameManager::Rate5Stars() {
     const std::string link = StoreLink();
     if (link.empty()) {
         Log::Warning("Rate5Stars: no package identifier in the settings; no store page to open");
-    } else if (openURL) {
-        openURL(link);
-    } else {
+    } else if (!ExternalLink::Open(link)) {
         Log::Info("Store page: " + link);
     }
     if (UIManager* ui = UIManager::Instance()) ui->adFree = true;

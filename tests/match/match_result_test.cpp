@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/external_link.h"
 
 #include "progression/result_fixture.h"
 
@@ -242,8 +243,9 @@ TEST_F(ResultTest, TheStoreLinkComesFromAValidPackageIdentifier) {
     }
     std::string opened;
     gm->packageIdentifier = "com.huebrawl.game";
-    gm->openURL = [&](const std::string& link) { opened = link; };
+    ExternalLink::Install([&](const std::string& link) { opened = link; });
     gm->Rate5Stars();
+    ExternalLink::Install(nullptr);
     EXPECT_EQ(opened, "https://store.example/app?id=com.huebrawl.game");
 }
 
