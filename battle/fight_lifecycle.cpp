@@ -1,5 +1,6 @@
 // The battle of one stage: its start, the side counts, the fight start, the falling
 // sequence that decides it, and the celebration.
+#include "battle/boss.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "battle/global_assets.h"
@@ -129,8 +130,11 @@ Routine FightManager::IStartFight(float delay) {
 }
 
 void FightManager::LetFightersFall() {
-    // The boss stage's own sequence comes with the boss; until then it falls like any other.
-    StartRoutine(ILetFightersFall());
+    if (GSystem::userData && GSystem::userData->stage == 4) {
+        StartRoutine(ILetFightersFallStage4());
+    } else {
+        StartRoutine(ILetFightersFall());
+    }
 }
 
 Routine FightManager::ILetFightersFall() {
@@ -166,9 +170,9 @@ void FightManager::LetNextFighterFall(int color) {
     if (color == 1) {
         fallenRed += 1;
     } else {
-        // A boss counts as three fallen fighters; the boss stage's Boss class is the
-        // fighter flagged as boss until it arrives.
-        fallenGreen += chosen->boss ? 3 : 1;
+        // A boss counts as three fallen fighters, whether it is known by its type or, like
+        // everywhere else in the battle, by its flag.
+        fallenGreen += chosen->boss || dynamic_cast<const Boss*>(chosen) ? 3 : 1;
     }
 }
 

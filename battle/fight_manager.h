@@ -73,6 +73,9 @@ public:
     void AssignPosition(Fighter& f);
 
     void StartLevel();
+    // The boss stage: the map's boss alone on the green side, then waves of neutral
+    // fighters; `level` (the tournament) sets how many waves come.
+    void StartLevelStage4(int level);
     Fighter* AddFighter(int color, const glm::vec3& pos, bool hasCup);
     int RedCount() const { return redCount_; }
     void SetRedCount(int value);
@@ -101,6 +104,8 @@ protected:
 private:
     Routine IStartFight(float delay);
     Routine ILetFightersFall();
+    // The boss stage's falling sequence: the first two falls are red, then as usual.
+    Routine ILetFightersFallStage4();
     // Runs to the slot and, on arrival, waits in line; may end the line-up.
     void StepRunner(Fighter& f);
     // Chases the target and starts fighting it once in reach; without a target it stays.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/boss.h"
 #include "battle/default_skin.h"
 #include "battle/fighter.h"
 #include "engine/physics/box_collider.h"
@@ -255,6 +256,106 @@ SceneObject& BuildFighter(Transform* parent, bool cup, const FighterLook& look) 
     return root;
 }
 
+// The boss's plate: near-black steel with the green side's trim, so it reads as the
+// opponent's champion from across the arena.
+PartColors BossColors() {
+    const Color plate = Color::FromBytes(58, 64, 78);
+    const Color trim = Color::FromBytes(40, 150, 70);
+    const Color mail = Color::FromBytes(104, 110, 124);
+    return {trim,  plate, plate, plate, mail,  plate, plate, mail,
+            plate, plate, mail,  plate, plate, mail,  plate};
+}
+
+// Helm, pauldrons, breastplate, cape, greatsword and tower shield, in the figure's own
+// units, hung on the body so that they scale with it.
+void BuildBossArmour(Transform& body, const DefaultSkin& skin) {
+    const Color steel = Color::FromBytes(150, 158, 176);
+    const Color dark = Color::FromBytes(46, 50, 62);
+    const Color gold = Color::FromBytes(240, 190, 60);
+    const Color green = Color::FromBytes(40, 160, 72);
+    const Color bone = Color::FromBytes(236, 226, 200);
+    const Color cape = Color::FromBytes(30, 110, 52);
+
+    SceneObject& helm = Anchor(body, "BossHelm", kHatAnchor + glm::vec3(0, -0.09f, 0));
+    Transform& h = helm.transform();
+    Part(h, "HelmDome", Mesh::Sphere(), {0, 0.02f, 0}, {0.34f, 0.3f, 0.34f}, dark);
+    Part(h, "HelmBand", Mesh::Cylinder(), {0, -0.03f, 0}, {0.35f, 0.03f, 0.35f}, gold);
+    Part(h, "Visor", Mesh::Box(), {0, -0.02f, 0.15f}, {0.2f, 0.035f, 0.04f}, Color::black);
+    Part(h, "Crest", Mesh::Box(), {0, 0.15f, -0.02f}, {0.04f, 0.1f, 0.28f}, green);
+    for (float side : {-1.0f, 1.0f}) {
+        Part(h, "HornBase", Mesh::Cylinder(), {0.17f * side, 0.06f, 0}, {0.07f, 0.05f, 0.07f}, bone,
+             {0, 0, -60.0f * side});
+        Part(h, "Horn", Mesh::Cylinder(), {0.25f * side, 0.14f, 0}, {0.05f, 0.07f, 0.05f}, bone,
+             {0, 0, -30.0f * side});
+        Part(h, "HornTip", Mesh::Cylinder(), {0.28f * side, 0.24f, 0}, {0.03f, 0.05f, 0.03f}, bone,
+             {0, 0, -10.0f * side});
+    }
+
+    for (float side : {-1.0f, 1.0f}) {
+        Part(body, "Pauldron", Mesh::Sphere(), {0.2f * side, 0.8f, 0}, {0.22f, 0.15f, 0.22f},
+             steel);
+        Part(body, "PauldronRim", Mesh::Cylinder(), {0.2f * side, 0.76f, 0}, {0.23f, 0.015f, 0.23f},
+             gold);
+        Part(body, "Spike", Mesh::Cylinder(), {0.24f * side, 0.88f, 0}, {0.035f, 0.05f, 0.035f},
+             bone, {0, 0, -35.0f * side});
+    }
+    Part(body, "Breastplate", Mesh::Box(), {0, 0.66f, 0.08f}, {0.3f, 0.22f, 0.06f}, steel);
+    Part(body, "Emblem", Mesh::Sphere(), {0, 0.68f, 0.115f}, {0.08f, 0.08f, 0.02f}, green);
+    Part(body, "Belt", Mesh::Box(), {0, 0.5f, 0.02f}, {0.3f, 0.05f, 0.2f}, gold);
+    Part(body, "Cape", Mesh::Box(), {0, 0.5f, -0.13f}, {0.34f, 0.6f, 0.02f}, cape, {-8, 0, 0});
+
+    if (Transform* hand = skin.itemTransfs[DefaultSkin::kWeapon].Get()) {
+        Part(*hand, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.09f, 0.05f}, kGrip);
+        Part(*hand, "Pommel", Mesh::Sphere(), {0, -0.08f, 0}, glm::vec3(0.07f), gold);
+        Part(*hand, "Guard", Mesh::Box(), {0, 0.12f, 0}, {0.28f, 0.045f, 0.06f}, gold);
+        Part(*hand, "Blade", Mesh::Box(), {0, 0.5f, 0}, {0.09f, 0.72f, 0.02f}, steel);
+        Part(*hand, "Fuller", Mesh::Box(), {0, 0.45f, 0.012f}, {0.025f, 0.55f, 0.005f}, dark);
+    }
+    if (Transform* arm = skin.itemTransfs[DefaultSkin::kShield].Get()) {
+        Part(*arm, "ShieldFace", Mesh::Box(), {0, -0.02f, 0.02f}, {0.34f, 0.5f, 0.05f}, dark);
+        Part(*arm, "ShieldRim", Mesh::Box(), {0, -0.02f, 0.0f}, {0.38f, 0.54f, 0.03f}, gold);
+        Part(*arm, "ShieldBand", Mesh::Box(), {0, 0.02f, 0.05f}, {0.34f, 0.07f, 0.02f}, green);
+        Part(*arm, "ShieldBoss", Mesh::Sphere(), {0, 0.02f, 0.06f}, glm::vec3(0.1f), gold);
+    }
+}
+
+SceneObject& BuildBoss(Transform* parent, const BossLook& look) {
+    SceneObject& root = Scene::Current().CreateObject("Boss", parent);
+    root.tag = "Fighter";
+    Boss& boss = root.AddComponent<Boss>();
+    boss.boss = true;
+    boss.transf = &root.transform();
+    boss.attackSpeed = look.attackSpeed;
+    root.transform().localScale = glm::vec3(look.scale);
+    auto& volume = root.AddComponent<BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = kHitVolumeCenter;
+    volume.size = kHitVolumeSize;
+    boss.feetTrans = &Anchor(root.transform(), "Feet", glm::vec3(0.0f)).transform();
+    SceneObject& body = BuildFighterBody(&root.transform(), kGreyBody);
+    auto* renderer = body.GetComponent<SkinnedMeshRenderer>();
+    const PartColors colors = BossColors();
+    renderer->materials.resize(kRigParts);
+    for (int i = 0; i < kRigParts; ++i) {
+        Material& m = renderer->materials[static_cast<size_t>(i)];
+        m.name = "boss";
+        m.color = colors[static_cast<size_t>(i)];
+    }
+    DefaultSkin& skin = body.AddComponent<DefaultSkin>();
+    skin.meshRenderer = renderer;
+    skin.itemTransfs[DefaultSkin::kWeapon] =
+        &Anchor(body.transform(), "WeaponAnchor", kWeaponAnchor, kWeaponTilt).transform();
+    skin.itemTransfs[DefaultSkin::kShield] =
+        &Anchor(body.transform(), "ShieldAnchor", kShieldAnchor).transform();
+    skin.itemTransfs[DefaultSkin::kHat] =
+        &Anchor(body.transform(), "HatAnchor", kHatAnchor).transform();
+    BuildBossArmour(body.transform(), skin);
+    boss.defaultSkin = &skin;
+    boss.meshRenderer = renderer;
+    boss.anim = body.GetComponent<Animator>();
+    return root;
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> FighterController() {
@@ -339,6 +440,13 @@ void RegisterFighterTemplates(const FighterLook& look) {
         };
         TemplateLibrary::Register(std::move(t));
     }
+}
+
+void RegisterBossTemplate(const BossLook& look) {
+    Template t;
+    t.name = std::string(kBossTemplate);
+    t.build = [look](Transform* parent) -> SceneObject& { return BuildBoss(parent, look); };
+    TemplateLibrary::Register(std::move(t));
 }
 
 }  // namespace hb

@@ -45,4 +45,14 @@ struct FighterLook {
 };
 void RegisterFighterTemplates(const FighterLook& look);
 
+// The boss of the fourth stage, registered by name for the boss map: a Boss (flagged as
+// boss) in dark plate armour with a horned helm, a greatsword and a tower shield, `scale`
+// times a fighter's size.
+inline constexpr std::string_view kBossTemplate = "Boss";
+struct BossLook {
+    float attackSpeed = 1;
+    float scale = 1;
+};
+void RegisterBossTemplate(const BossLook& look);
+
 }  // namespace hb

@@ -163,6 +163,18 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("battle", "emojiHoldTime", b.emojiHoldTime);
     r.Vector("battle", "emojiOffset", b.emojiOffset);
     r.Number("battle", "emojiSize", b.emojiSize);
+    r.Number("boss", "scale", out.boss.scale);
+    r.Number("boss", "attackSpeed", out.boss.attackSpeed);
+    GameplayTuning::Chestroom& c = out.chestroom;
+    r.Number("chestroom", "openCD", c.openCD);
+    r.Number("chestroom", "distance", c.distance);
+    r.Vector("chestroom", "gridCenter", c.gridCenter);
+    r.Number("chestroom", "spacingX", c.spacingX);
+    r.Number("chestroom", "spacingY", c.spacingY);
+    r.Number("chestroom", "chestScale", c.chestScale);
+    r.Number("chestroom", "chestTilt", c.chestTilt);
+    r.Vector("chestroom", "bestReward", c.bestReward);
+    r.Number("chestroom", "backdropDistance", c.backdropDistance);
     if (!r.ok()) {
         error = r.error();
         return false;

@@ -52,6 +52,22 @@ struct GameplayTuning {
         glm::vec3 emojiOffset{0.0f};  // screen pixels; z unused
         float emojiSize = 0;          // canvas units
     } battle;
+    // The boss of the fourth stage.
+    struct BossLook {
+        float scale = 1;
+        float attackSpeed = 1;
+    } boss;
+    // The chest room, laid out in the camera's own space (x right, y up, z ahead).
+    struct Chestroom {
+        float openCD = 0;            // seconds after an opening during which no chest opens
+        float distance = 0;          // of the chest grid ahead of the camera
+        glm::vec3 gridCenter{0.0f};  // x, y of the middle chest; z unused
+        float spacingX = 0, spacingY = 0;
+        float chestScale = 1;
+        float chestTilt = 0;         // degrees the chests lean back to show their lids
+        glm::vec3 bestReward{0.0f};  // where the best-reward preview floats, camera space
+        float backdropDistance = 0;
+    } chestroom;
 };
 
 // False with an error naming the file and the field when a value is missing or malformed.

@@ -22,7 +22,6 @@ namespace {
 
 // Warm toy-wood, so stacks stand out on snow and sand alike and take a ball's paint.
 constexpr Color kCrateColor = Color::FromBytes(226, 184, 132);
-constexpr Color kBossColor = Color::FromBytes(70, 190, 90);
 constexpr Color kBombColor = Color::FromBytes(58, 60, 72);
 constexpr Color kBombCapColor = Color::FromBytes(226, 180, 90);
 
@@ -76,6 +75,7 @@ void BuildFighters(const MapData& data, Transform& parent, const Transform& boxe
                    float boxHeight) {
     const Template* plain = TemplateLibrary::Find(kFighterTemplate);
     const Template* withCup = TemplateLibrary::Find(kFighterCupTemplate);
+    const Template* boss = TemplateLibrary::Find(kBossTemplate);
     if (!plain || !withCup) {
         Log::Error("map " + data.name + ": the fighter templates are not registered");
         return;
@@ -89,8 +89,12 @@ void BuildFighters(const MapData& data, Transform& parent, const Transform& boxe
                 y = floorY + static_cast<float>(b.height) * boxHeight;
             }
         }
-        SceneObject& object = Instantiate(f.cup ? *withCup : *plain, &parent);
-        object.name = "Fighter" + std::to_string(i);
+        if (f.boss && !boss) {
+            Log::Error("map " + data.name + ": the boss template is not registered");
+            continue;
+        }
+        SceneObject& object = Instantiate(f.boss ? *boss : f.cup ? *withCup : *plain, &parent);
+        object.name = (f.boss ? "Boss" : "Fighter") + std::to_string(i);
         object.transform().localPosition = glm::vec3(f.x, y, f.z);
         // Neutral fighters face the player until they pick a side.
         object.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
@@ -98,11 +102,6 @@ void BuildFighters(const MapData& data, Transform& parent, const Transform& boxe
         fighter.walkingOnBoxes = !f.boxes.empty();
         fighter.boxIndex = f.boxIndex;
         for (int index : f.boxes) fighter.boxes.emplace_back(&boxes.GetChild(index));
-        if (f.boss) {
-            fighter.boss = true;
-            object.transform().localScale = glm::vec3(1.6f);
-            if (auto* body = fighter.meshRenderer.Get()) body->material().color = kBossColor;
-        }
     }
 }
 
