@@ -5,7 +5,9 @@
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
@@ -13,6 +15,7 @@
 #include "match/ball.h"
 #include "match/game_manager.h"
 #include "match/player.h"
+#include "progression/chest.h"
 
 namespace hb {
 namespace {
@@ -48,6 +51,7 @@ void Bot::BeforeFrame(double frameStep) {
         releasePending_ = false;
         return;
     }
+    wait_ -= frameStep;
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         TakeButtons();
@@ -59,7 +63,6 @@ void Bot::BeforeFrame(double frameStep) {
         wait_ = kButtonPatience;
         gaugeSeen_ = false;
     }
-    wait_ -= frameStep;
     const glm::vec2 open{Screen::width() * 0.5f, Screen::height() * 0.45f};
     switch (gm->phase) {
         case GameManager::kStartPanel:
@@ -207,8 +210,34 @@ void Bot::TakeButtons() {
     }
 }
 
+// Taps closed chests while keys last; the room's buttons (claim, continue, no thanks) come
+// first whenever one is up.
 void Bot::OpenChests() {
-    TakeButtons();
+    if (wait_ > 0) return;
+    for (const char* name : {"claimButton", "continueButton", "noThanksButton"}) {
+        glm::vec2 point;
+        std::string error;
+        if (FindClickPoint(name, point, error)) {
+            Tap(point);
+            wait_ = kButtonPatience;
+            return;
+        }
+    }
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    chests_.clear();
+    Scene::Current().FindObjectsOfType(chests_);
+    for (const Chest* chest : chests_) {
+        if (chest->opened) continue;
+        // The middle of what a tap's ray must hit, not the chest's foot.
+        const Collider* volume = chest->gameObject().GetComponentInChildren<Collider>();
+        const glm::vec3 at = volume ? volume->bounds().center() : chest->transform().position();
+        const glm::vec3 p = camera->WorldToScreenPoint(at);
+        if (p.z <= 0) continue;
+        Tap({p.x, p.y});
+        wait_ = kButtonPatience;
+        return;
+    }
 }
 
 }  // namespace hb

@@ -11,6 +11,8 @@
 
 namespace hb {
 
+class Chest;
+
 // The autoplayer: plays the match through the same pointer a player has. It reads what the
 // state dump shows (phase, fighters, the gauge's pointer, the buttons on screen) and answers
 // with presses, drags and releases at screen positions; it never calls game code.
@@ -48,11 +50,12 @@ private:
     // Throws made at each fighter this stage, by object id: a target that keeps being
     // missed (behind a wall of boxes) is given up for easier ones.
     std::vector<std::pair<ObjectId, int>> tries_;
-    // Where each fighter stood last frame: the lead is taken from how it really moves, as a
-    // player sees it, not from where it means to go (a patroller can stand stuck).
-    // Snapshots a quarter second apart, so a fighter shuffling on the spot reads as standing.
+    // Where each fighter stood at the last two looks, a quarter second apart: the lead is
+    // taken from how it really moves, as a player sees it, not from where it means to go (a
+    // patroller can stand stuck, or shuffle on the spot).
     std::vector<std::pair<ObjectId, glm::vec3>> seen_, seenBefore_;
-    double seenAge_ = 0;  // seconds since seen_ was taken
+    double seenAge_ = 0;          // seconds since seen_ was taken
+    std::vector<Chest*> chests_;  // reused at each look at the chest room
     glm::vec3 Velocity(ObjectId id, const glm::vec3& now) const;
 };
 

@@ -40,9 +40,9 @@ namespace {
 
 // The plain buttons the autoplayer takes between matches, most wanted first: collect and go
 // on, open the chest room and leave it, start over after a loss. It never asks for a video.
-constexpr std::array<const char*, 6> kBotButtons = {"collectButton",   "chestroomButton",
-                                                    "continueButton",  "noThanksButton",
-                                                    "startOverButton", "backButton"};
+constexpr std::array<const char*, 7> kBotButtons = {
+    "collectButton",  "claimButton",     "chestroomButton", "continueButton",
+    "noThanksButton", "startOverButton", "backButton"};
 
 constexpr double kDefaultFrameStep = 1.0 / 60.0;
 

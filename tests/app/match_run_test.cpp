@@ -57,5 +57,17 @@ TEST(MatchRun, TheAutoplayerWinsTheFirstStages) {
     EXPECT_EQ(dump["battle"]["green"], 0);
 }
 
+// The whole first tournament through the autoplayer: three stages, the boss, the chest
+// room, and on to the shop or the next level.
+TEST(MatchRun, TheAutoplayerPlaysTheFirstTournamentThroughTheChestRoom) {
+    TempDir dir;
+    GameRun run = RunGame("--headless --seed 4 --data-dir " + (dir.path() / "d").string() +
+                          " --script " + dir.Write("s.txt", "bot on\nwait 100\ndump\n").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json dump = nlohmann::json::parse(run.out);
+    EXPECT_EQ(dump["record"]["level"], 2);
+    EXPECT_GE(dump["record"]["money"].get<int>(), 400);  // four wins, and the chests on top
+}
+
 }  // namespace
 }  // namespace hb::test
