@@ -144,6 +144,7 @@ void Bot::Throw(double frameStep) {
             const Ball& ball = *player->balls[0];
             const glm::vec3 s = player->redBallTransfs[0]->position();
             glm::vec3 aim = target->transform().position();
+            if (randomAim) aim = {5.0f * Jitter(), 0.0f, 6.0f * Jitter()};
             aim.y += 0.4f;  // the body, not the feet
             const float vy = player->v0.y;
             const float g = player->g;

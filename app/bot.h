@@ -23,6 +23,8 @@ public:
     // Buttons it takes on the screens between matches, in order of preference: the first
     // active and interactable one on screen is tapped. Videos are declined unless told.
     std::vector<std::string> buttons;
+    // Throws anywhere on the arena instead of at a fighter: the baseline a real aim must beat.
+    bool randomAim = false;
 
     // Queues this frame's input, before the frame runs.
     void BeforeFrame(double frameStep);

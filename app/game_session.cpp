@@ -137,13 +137,16 @@ bool GameSession::LoadScript() {
     }
     ScriptHooks hooks;
     hooks.dump = [this] { return DumpState(); };
-    hooks.bot = [this](bool on, std::string&) {
-        if (on && !bot_) {
+    hooks.bot = [this](const std::string& mode, std::string&) {
+        if (mode == "off") {
+            bot_.reset();
+            return true;
+        }
+        if (!bot_) {
             bot_ = std::make_unique<Bot>(options_.seed.value_or(1));
             bot_->buttons = {kBotButtons.begin(), kBotButtons.end()};
-        } else if (!on) {
-            bot_.reset();
         }
+        bot_->randomAim = mode == "random";
         return true;
     };
     hooks.phase = []() -> std::optional<int> {

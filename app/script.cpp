@@ -233,6 +233,11 @@ std::string ParseOnOff(const Words& w, ScriptCommand& out) {
     return Choice(w.command, w.args[0], {"on", "off"}, out);
 }
 
+// "random" is the balance work's yardstick: the same hand, aiming anywhere.
+std::string ParseBot(const Words& w, ScriptCommand& out) {
+    return Choice(w.command, w.args[0], {"on", "off", "random"}, out);
+}
+
 constexpr std::array kCommands = {
     CommandSpec{"frames", Kind::Frames, "frames N", 1, 1, ParseFrames},
     CommandSpec{"wait", Kind::Wait, "wait S", 1, 1, ParseWait},
@@ -247,7 +252,7 @@ constexpr std::array kCommands = {
     CommandSpec{"type", Kind::Type, "type NAME TEXT...", 1, kAnyCount, ParseType},
     CommandSpec{"ads", Kind::Ads, "ads MODE", 1, 1, ParseAds},
     CommandSpec{"net", Kind::Net, "net MODE", 1, 1, ParseOnOff},
-    CommandSpec{"bot", Kind::Bot, "bot on|off", 1, 1, ParseOnOff},
+    CommandSpec{"bot", Kind::Bot, "bot on|off|random", 1, 1, ParseBot},
     CommandSpec{"dump", Kind::Dump, "dump [FILE]", 0, 1, ParseName},
     CommandSpec{"screenshot", Kind::Screenshot, "screenshot FILE", 1, 1, ParseName},
     CommandSpec{"scene", Kind::Scene, "scene NAME", 1, 1, ParseName},

@@ -177,7 +177,7 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             return hooks_.net(c.name, err) || Fail(line, err);
         case K::Bot:
             if (!need(hooks_.bot, "bot")) return false;
-            return hooks_.bot(c.name == "on", err) || Fail(line, err);
+            return hooks_.bot(c.name, err) || Fail(line, err);
         case K::Screenshot:
             if (!need(hooks_.screenshot, "screenshot")) return false;
             return hooks_.screenshot(c.name, err) || Fail(line, err);

@@ -20,7 +20,7 @@ struct ScriptHooks {
     std::function<bool(const std::string& name, const std::string& text, std::string& error)> type;
     std::function<bool(const std::string& mode, std::string& error)> ads;
     std::function<bool(const std::string& mode, std::string& error)> net;
-    std::function<bool(bool on, std::string& error)> bot;
+    std::function<bool(const std::string& mode, std::string& error)> bot;  // on, off, random
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<bool(const std::string& scene, std::string& error)> loadScene;
     std::function<std::string()> dump;  // the state as one JSON object

@@ -53,7 +53,7 @@ Routine Chest::IOpen() {
 }
 
 void Chest::ShowMoney(int sum) {
-    if (Text* t = moneyText.Get()) t->text = "+" + std::to_string(sum);
+    if (Text* t = moneyText.Get()) t->text = std::string(1, '+').append(std::to_string(sum));
     SceneObject* label = moneyObj.Get();
     if (!label) return;
     if (const Camera* camera = Camera::main()) {
