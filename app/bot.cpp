@@ -20,7 +20,7 @@
 namespace hb {
 namespace {
 
-constexpr double kThinkTime = 0.25;      // seconds between seeing the hand ready and pressing
+constexpr double kThinkTime = 0.7;      // seconds between seeing the hand ready and pressing
 constexpr double kButtonPatience = 0.8;  // seconds a screen is looked at before tapping
 constexpr double kReactionMean = 0.045;  // seconds of late reaction at the gauge
 constexpr double kReactionSpread = 0.035;

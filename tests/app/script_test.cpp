@@ -128,7 +128,7 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"ads", "'ads' takes 1 argument (ads MODE), got 0"},
         {"ads maybe", "'ads' needs one of reward, close, fail, none, not 'maybe'"},
         {"net flaky", "'net' needs one of on, off, not 'flaky'"},
-        {"bot yes", "'bot' needs one of on, off, not 'yes'"},
+        {"bot yes", "'bot' needs one of on, off, random, not 'yes'"},
         {"dump a.json b.json", "'dump' takes at most 1 argument (dump [FILE]), got 2"},
         {"screenshot", "'screenshot' takes 1 argument (screenshot FILE), got 0"},
         {"scene", "'scene' takes 1 argument (scene NAME), got 0"},
