@@ -56,7 +56,10 @@ class StorageDataBase {
 public:
     static constexpr std::string_view saveName = "StorageData";
 
+    // The listed fields, keys in declaration order.
     std::string ToJSonString() const { return ::hb::ToJSonString(Self()); }
+    // A new record with its construction defaults, each field present in the text overwriting
+    // its default (a field of the wrong type keeps it); none when the text is not a JSON object.
     static std::optional<T> FromJSonString(std::string_view json) {
         return record_storage::FromText<T>(json);
     }
@@ -64,6 +67,8 @@ public:
     // The store is not flushed here; it makes each write durable itself.
     void SaveData(std::string_view name) const { record_storage::Save(Self(), name); }
     void SaveData() const { SaveData(saveName); }
+    // None when the key is missing, or when its text is unreadable (which is kept aside and
+    // logged; see record_storage::Load).
     static std::optional<T> LoadData(std::string_view name) {
         return record_storage::Load<T>(name);
     }
