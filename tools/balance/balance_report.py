@@ -3,12 +3,16 @@
 table gives the win rate per stage and the median stage length in seconds, for the aiming
 bot and for one that throws anywhere. Run by hand against a release build:
 
-    tools/balance/balance_report.py build/release/app/huebrawl [seeds]
+    tools/balance/balance_report.py build/release/app/huebrawl [seeds] [stage ...]
+
+Stages are written level-stage (for example 3-4); without any, all twelve are played.
 
 Each run starts from a fresh record, steps to its stage with the debug key, lets the bot
 play until the result, and reads the dump.
 """
+import concurrent.futures
 import json
+import os
 import statistics
 import subprocess
 import sys
@@ -38,19 +42,23 @@ def play(binary, level, stage, seed, mode):
 def main():
     binary = sys.argv[1]
     seeds = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+    wanted = sys.argv[3:] or [f"{l}-{s}" for l in (1, 2, 3) for s in (1, 2, 3, 4)]
+    stages = [tuple(int(n) for n in w.split("-")) for w in wanted]
     print(f"{'stage':>6} | {'bot win %':>9} {'median s':>8} | {'random win %':>12} {'median s':>8}")
-    for level in (1, 2, 3):
-        for stage in (1, 2, 3, 4):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
+        for level, stage in stages:
             row = []
             for mode in ("on", "random"):
-                results = [play(binary, level, stage, seed, mode) for seed in range(1, seeds + 1)]
+                runs = [pool.submit(play, binary, level, stage, seed, mode)
+                        for seed in range(1, seeds + 1)]
+                results = [r.result() for r in runs]
                 ended = [r for r in results if r]
                 wins = sum(1 for won, _ in ended if won)
                 rate = 100.0 * wins / len(results)
                 median = statistics.median(t for _, t in ended) if ended else float("nan")
                 row.append((rate, median))
             print(f"{level}-{stage:<4} | {row[0][0]:9.0f} {row[0][1]:8.1f} | "
-                  f"{row[1][0]:12.0f} {row[1][1]:8.1f}")
+                  f"{row[1][0]:12.0f} {row[1][1]:8.1f}", flush=True)
 
 
 if __name__ == "__main__":
