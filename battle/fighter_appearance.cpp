@@ -5,6 +5,7 @@
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "battle/global_assets.h"
+#include "battle/item_dressing.h"
 #include "engine/log.h"
 #include "engine/render/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -87,8 +88,7 @@ void Fighter::ChangeSkin(int skinIndex) {
 
 void Fighter::EquipItem(int itemSlot, int itemIndex) {
     if (itemSlot < 0 || itemSlot > 2 || itemIndex == -1) return;
-    const DefaultSkin* skin = defaultSkin.Get();
-    Transform* anchor = skin ? skin->itemTransfs[static_cast<size_t>(itemSlot)].Get() : nullptr;
+    Transform* anchor = ItemAnchor(defaultSkin.Get(), itemSlot);
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!anchor || !assets) return;
     const Template* templ = assets->ItemTemplate(itemSlot, itemIndex);
@@ -97,9 +97,7 @@ void Fighter::EquipItem(int itemSlot, int itemIndex) {
                    std::to_string(itemSlot));
         return;
     }
-    for (int k = anchor->childCount() - 1; k >= 0; --k) {
-        gameObject().scene().Destroy(anchor->GetChild(k).gameObject());
-    }
+    ClearItemAnchor(*anchor, false);
     itemObjs[static_cast<size_t>(itemSlot)] = &Instantiate(*templ, anchor);
     if (itemSlot == 0) hasWeapon = true;
 }

@@ -1,6 +1,47 @@
 #include "battle/global_assets.h"
 
+#include "battle/default_skin.h"
+#include "battle/fight_manager.h"
+#include "battle/fighter.h"
+#include "battle/skin_changer.h"
+#include "engine/input.h"
+#include "engine/render/animator.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene_object.h"
+#include "engine/templates.h"
+
 namespace hb {
+
+void GlobalAssets::Start() {
+    if (Fighter* fighter = fighterTemplate.Get())
+        skinChangeScript = fighter->gameObject().GetComponent<SkinChanger>();
+}
+
+void GlobalAssets::Update() {
+    if (Input::GetKeyDown(KeyCode::F)) ChangeSkinAndSpawn();
+}
+
+void GlobalAssets::ChangeSkinAndSpawn() {
+    Fighter* stand = fighterTemplate.Get();
+    SkinChanger* changer = skinChangeScript.Get();
+    if (!stand || !changer) return;
+    changer->ChangeSkin();
+    if (DefaultSkin* skin = changer->defaultSkin.Get()) {
+        stand->defaultSkin = skin;
+        stand->meshRenderer = skin->meshRenderer;
+    }
+    stand->anim = changer->anim;
+    // Templates are builders, not live objects: the copy is a fresh fighter of the crowd's
+    // template, dressed the way the stand-in is.
+    const FightManager* fm = FightManager::Instance();
+    if (!fm || !fm->fighterTemplate) return;
+    SceneObject& copy = Instantiate(fm->fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (Fighter* spawned = copy.GetComponent<Fighter>()) {
+        spawned->ChangeSkin(changer->equippedSkin);
+        for (int slot = 0; slot < 3; ++slot)
+            spawned->EquipItem(slot, changer->equippedItems[static_cast<size_t>(slot)]);
+    }
+}
 
 const Template* GlobalAssets::ItemTemplate(int itemSlot, int itemIndex) const {
     const std::vector<Template>* list = nullptr;

@@ -12,6 +12,7 @@
 namespace hb {
 
 class Fighter;
+class SkinChanger;
 
 // What every dresser of a fighter draws from: the item and body templates, the body
 // meshes and the side materials, and the emoji bubbles. It outlives scene loads so that
@@ -26,7 +27,10 @@ public:
     std::vector<Mesh> skinMeshes;  // body mesh by skin index (item slot 3)
     Material charactersMaterial;   // every skin but skin 0
     Material redMaterial, greenMaterial, greyMaterial;
+    // An inactive fighter kept in the player's look (see SkinChanger), and its dresser,
+    // looked up before the first frame.
     Handle<Fighter> fighterTemplate;
+    Handle<SkinChanger> skinChangeScript;
     std::vector<Template> emojis;
     std::vector<std::string> hatSprites, skinSprites;
 
@@ -35,6 +39,13 @@ public:
         if (skinIndex <= 2) return 0;
         return skinIndex == 3 ? 1 : 2;
     }
+    void Start() override;
+    // The debug key F spawns a dressed copy.
+    void Update() override;
+    // Debug: dresses the stand-in fighter from the stored look and drops a copy of it at
+    // the origin.
+    void ChangeSkinAndSpawn();
+
     // The template of an item in slot 0..2, or null when the slot or index has none.
     const Template* ItemTemplate(int itemSlot, int itemIndex) const;
     // The body mesh of a skin index; the first mesh when the index has none.

@@ -38,7 +38,7 @@ std::string RareItemUnlock::IconOf(ItemPair item) {
         const std::vector<std::string>& sprites = hat ? assets->hatSprites : assets->skinSprites;
         if (item[1] >= 0 && item[1] < static_cast<int>(sprites.size())) return sprites[item[1]];
     }
-    return (hat ? "rare_hat_" : "rare_skin_") + std::to_string(std::max(item[1], 0));
+    return (hat ? "icon_hat_" : "icon_skin_") + std::to_string(std::max(item[1], 0));
 }
 
 bool RareItemUnlock::RatingDue() {

@@ -95,10 +95,15 @@ void FigurePass::PoseFigure(const SkinnedMeshRenderer& r, glm::vec4* row, bool w
     HumanoidPose pose = PoseOf(r.animator(), PhaseOf(object));
     PoseBones(pose, toWorld, boneRows_);
     std::memcpy(row, boneRows_.data(), sizeof boneRows_);
+    // A body mesh with a colour per part (a skin's look) tints the parts under the material.
+    const MeshData* look =
+        r.sharedMesh.kind == MeshKind::Custom ? MeshLibrary::Find(r.sharedMesh.id) : nullptr;
+    if (look && look->colors.size() != static_cast<size_t>(kHumanoidBoneCount)) look = nullptr;
     for (int part = 0; part < kHumanoidBoneCount; ++part) {
         size_t slot = static_cast<size_t>(part) < r.materials.size() ? part : 0;
         const Material& m = r.materials.empty() ? r.material() : r.materials[slot];
-        row[kPartBase + part] = m.color.ToVec4();
+        const Color c = look ? m.color * look->colors[static_cast<size_t>(part)] : m.color;
+        row[kPartBase + part] = c.ToVec4();
     }
     const Material& skin = r.material();
     row[kPartBase + kHumanoidBoneCount] = {skin.emission.r, skin.emission.g, skin.emission.b,

@@ -12,7 +12,8 @@ class Animator;
 // Draws a body posed by a rig. The rig id (such as "humanoid") names a skeleton the
 // renderer knows; the pose comes from the Animator on this object or the nearest parent
 // (its current state name and normalised time, plus the state it fades from). The mesh is
-// the body drawn on that rig, usually a custom mesh; material slot i colours body part i.
+// the body drawn on that rig, usually a custom mesh; material slot i colours body part i,
+// times colour i of a custom mesh that carries one colour per part (a skin's look).
 class SkinnedMeshRenderer : public Renderer {
 public:
     std::string rig = "humanoid";

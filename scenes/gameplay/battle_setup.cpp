@@ -6,7 +6,10 @@
 
 #include "battle/emoji.h"
 #include "battle/fight_manager.h"
+#include "battle/default_skin.h"
+#include "battle/fighter.h"
 #include "battle/global_assets.h"
+#include "battle/skin_changer.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_registry.h"
@@ -16,14 +19,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "match/game_manager.h"
+#include "match/user_data.h"
+#include "scenes/content/skin_looks.h"
 #include "scenes/gameplay/fighter_body.h"
+#include "scenes/shop/item_icons.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 
 namespace hb {
 namespace {
 
-// Item slot 3 has this many skins.
-constexpr int kSkinCount = 23;
+// Item slots 2 and 3 have this many hats and skins.
+constexpr int kHatCount = UserData::itemCounts[2];
+constexpr int kSkinCount = UserData::itemCounts[3];
 // The particle bursts of the battle are made for one show and leave by themselves.
 constexpr float kEffectLifetime = 2.0f;
 
@@ -173,21 +180,46 @@ Template BurstTemplate(const char* name, const BurstLook& look) {
 
 // --- The two holders ------------------------------------------------------------------
 
+}  // namespace
+
 void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
-    GlobalAssets& assets = scene.CreateObject("GlobalAssets").AddComponent<GlobalAssets>();
+    // It lives through scene loads: the first scene to need it builds it.
+    if (GlobalAssets::Instance()) return;
+    RegisterFighterTemplates({tuning.attackSpeed});
+    RegisterSkinLooks(kSkinCount);
+    RegisterItemIcons();
+    SceneObject& holder = scene.CreateObject("GlobalAssets");
+    GlobalAssets& assets = holder.AddComponent<GlobalAssets>();
     assets.weaponTemplates = WeaponTemplates();
     assets.shieldTemplates = ShieldTemplates();
     assets.hatTemplates = HatTemplates();
     for (int i = 0; i < kSkinBodyCount; ++i) assets.skinTemplates.push_back(SkinBodyTemplate(i));
-    // The rig draws one body shape; a skin's look is its body's part colours.
-    for (int i = 0; i < kSkinCount; ++i)
-        assets.skinMeshes.push_back(Mesh::Custom("fighter_skin_" + std::to_string(i)));
-    assets.charactersMaterial = Named("characters", Color::FromBytes(240, 212, 180));
+    for (int i = 0; i < kSkinCount; ++i) assets.skinMeshes.push_back(Mesh::Custom(SkinMeshId(i)));
+    // White, so that a bought skin shows its own colours.
+    assets.charactersMaterial = Named("characters", Color::white);
     assets.redMaterial = Named("fighter_red", GameManager::SideColor(1));
     assets.greenMaterial = Named("fighter_green", GameManager::SideColor(2));
     assets.greyMaterial = Named("fighter_grey", GameManager::SideColor(0));
-    for (const EmojiArt& art : EmojiSet()) assets.emojis.push_back(EmojiTemplate(art.id, tuning));
+    for (const EmojiArt& art : EmojiSet()) {
+        if (!SpriteRegistry::Find(art.id)) SpriteRegistry::RegisterPainted(art.id, art.paint);
+        assets.emojis.push_back(EmojiTemplate(art.id, tuning));
+    }
+    for (int i = 0; i < kHatCount; ++i) assets.hatSprites.push_back(ItemIconId(2, i));
+    for (int i = 0; i < kSkinCount; ++i) assets.skinSprites.push_back(ItemIconId(3, i));
+
+    // The stand-in fighter in the player's look; it never plays.
+    SceneObject& stand = Instantiate(*TemplateLibrary::Find(kFighterTemplate), &holder.transform());
+    stand.name = "FighterTemplate";
+    Fighter* fighter = stand.GetComponent<Fighter>();
+    SkinChanger& changer = stand.AddComponent<SkinChanger>();
+    changer.defaultSkin = fighter->defaultSkin;
+    changer.meshObj = fighter->defaultSkin ? &fighter->defaultSkin->gameObject() : nullptr;
+    changer.anim = fighter->anim;
+    stand.SetActive(false);
+    assets.fighterTemplate = fighter;
 }
+
+namespace {
 
 void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
     FightManager& fm = scene.CreateObject("FightManager").AddComponent<FightManager>();
@@ -227,9 +259,6 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
 
 void BuildBattle(Scene& scene, const GameplayTuning& tuning) {
     RegisterFighterTemplates({tuning.battle.attackSpeed});
-    for (const EmojiArt& art : EmojiSet()) {
-        if (!SpriteRegistry::Find(art.id)) SpriteRegistry::RegisterPainted(art.id, art.paint);
-    }
     BuildGlobalAssets(scene, tuning.battle);
     BuildFightManager(scene, tuning.battle);
 }

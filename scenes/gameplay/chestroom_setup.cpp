@@ -24,6 +24,8 @@
 #include "match/game_manager.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "scenes/content/skin_looks.h"
 #include "scenes/gameplay/fighter_body.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/ui_build.h"
@@ -247,6 +249,12 @@ void SkinPreviews(Transform& list, float scale, bool withGlow) {
         SceneObject& holder = Node(list, ("skin" + std::to_string(i)).c_str());
         SceneObject& body = BuildSkinBody(&holder.transform(), GlobalAssets::TemplateIndex(i));
         body.transform().localScale = glm::vec3(scale);
+        // Dressed as the skin: its body mesh carries its colours over a white material.
+        if (auto* renderer = body.GetComponent<SkinnedMeshRenderer>()) {
+            renderer->sharedMesh = Mesh::Custom(SkinMeshId(i));
+            renderer->materials.assign(1, Material{});
+            renderer->materials.front().name = "characters";
+        }
         holder.AddComponent<Spinner>();
         holder.SetActive(false);
     }

@@ -40,22 +40,6 @@ constexpr glm::vec3 kCupPlace{0.0f, 0.6f, 0.24f};
 constexpr glm::vec3 kHitVolumeCenter{0.0f, 0.56f, 0.0f};
 constexpr glm::vec3 kHitVolumeSize{0.6f, 1.12f, 0.6f};
 
-PartColors KnightColors() {
-    const Color steel = Color::FromBytes(176, 186, 204);
-    const Color dark = Color::FromBytes(70, 78, 96);
-    const Color plume = Color::FromBytes(250, 200, 70);
-    return {dark, steel, plume, steel, steel, dark,  steel, steel,
-            dark, dark,  steel, dark,  dark,  steel, dark};
-}
-
-PartColors NinjaColors() {
-    const Color cloth = Color::FromBytes(44, 44, 58);
-    const Color band = Color::FromBytes(226, 60, 60);
-    const Color wrap = Color::FromBytes(96, 96, 120);
-    return {band,  cloth, cloth, cloth, wrap,  cloth, cloth, wrap,
-            cloth, cloth, cloth, wrap,  cloth, cloth, wrap};
-}
-
 void AddStates(AnimatorController& c, float walkLength) {
     c.AddState("Idle", 2.0f);
     c.AddState("Walk", walkLength);
@@ -109,15 +93,11 @@ constexpr std::array<Color, 8> kItemPalette = {
 };
 constexpr Color kGrip = Color::FromBytes(92, 58, 36);
 
-Color ItemColor(int index, int shift) {
-    return kItemPalette[static_cast<size_t>((index + shift) %
-                                            static_cast<int>(kItemPalette.size()))];
-}
 
 // Weapons point along +Y from the grip at the origin.
 void BuildWeapon(Transform& root, int index) {
-    const Color metal = ItemColor(index, 0);
-    const Color accent = ItemColor(index, 3);
+    const Color metal = ItemColor(index, kWeaponMetalShift);
+    const Color accent = ItemColor(index, kWeaponAccentShift);
     Part(root, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.08f, 0.05f}, kGrip);
     switch (index % 5) {
         case 0:  // sword
@@ -145,8 +125,8 @@ void BuildWeapon(Transform& root, int index) {
 
 // Shields face +Z.
 void BuildShield(Transform& root, int index) {
-    const Color face = ItemColor(index, 1);
-    const Color rim = ItemColor(index, 4);
+    const Color face = ItemColor(index, kShieldFaceShift);
+    const Color rim = ItemColor(index, kShieldRimShift);
     switch (index % 4) {
         case 0:  // round
             Part(root, "Face", Mesh::Cylinder(), {}, {0.32f, 0.02f, 0.32f}, face, {90, 0, 0});
@@ -169,8 +149,8 @@ void BuildShield(Transform& root, int index) {
 
 // Hats sit on the crown of the head at the origin.
 void BuildHat(Transform& root, int index) {
-    const Color main = ItemColor(index, 5);
-    const Color trim = ItemColor(index, 2);
+    const Color main = ItemColor(index, kHatMainShift);
+    const Color trim = ItemColor(index, kHatTrimShift);
     switch (index % 5) {
         case 0:  // cap
             Part(root, "Crown", Mesh::Sphere(), {0, 0, 0}, {0.26f, 0.14f, 0.26f}, main);
@@ -358,6 +338,11 @@ SceneObject& BuildBoss(Transform* parent, const BossLook& look) {
 
 }  // namespace
 
+Color ItemColor(int index, int shift) {
+    return kItemPalette[static_cast<size_t>((index + shift) %
+                                            static_cast<int>(kItemPalette.size()))];
+}
+
 std::shared_ptr<const AnimatorController> FighterController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto c = std::make_shared<AnimatorController>("fighter");
@@ -390,14 +375,10 @@ SceneObject& BuildFighterBody(Transform* parent, const Color& color) {
 SceneObject& BuildSkinBody(Transform* parent, int templateIndex) {
     SceneObject& body = BuildFighterBody(parent, kGreyBody);
     auto* renderer = body.GetComponent<SkinnedMeshRenderer>();
+    // The later bodies are only ever worn by bought skins, whose mesh carries their colours.
     if (templateIndex == 1 || templateIndex == 2) {
-        const PartColors colors = templateIndex == 1 ? KnightColors() : NinjaColors();
-        renderer->materials.resize(kRigParts);
-        for (int i = 0; i < kRigParts; ++i) {
-            Material& m = renderer->materials[static_cast<size_t>(i)];
-            m.name = templateIndex == 1 ? "knight" : "ninja";
-            m.color = colors[static_cast<size_t>(i)];
-        }
+        renderer->materials.front().name = "characters";
+        renderer->materials.front().color = Color::white;
     }
     DefaultSkin& skin = body.AddComponent<DefaultSkin>();
     skin.meshRenderer = renderer;

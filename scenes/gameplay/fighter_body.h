@@ -29,7 +29,15 @@ inline constexpr int kSkinBodyCount = 3;
 SceneObject& BuildSkinBody(Transform* parent, int templateIndex);
 Template SkinBodyTemplate(int templateIndex);
 
-// The item catalogue as procedural models: weapons, shields and hats by index.
+// The item catalogue as procedural models: weapons, shields and hats by index. Weapons
+// come in five shapes (sword, axe, hammer, mace, spear: index % 5), shields in four
+// (round, square, kite, tower: index % 4), hats in five (cap, top hat, crown, helmet,
+// wizard's cone: index % 5), each in colours of one palette picked by ItemColor.
+Color ItemColor(int index, int shift);
+// The palette shifts of each item's two colours.
+inline constexpr int kWeaponMetalShift = 0, kWeaponAccentShift = 3;
+inline constexpr int kShieldFaceShift = 1, kShieldRimShift = 4;
+inline constexpr int kHatMainShift = 5, kHatTrimShift = 2;
 std::vector<Template> WeaponTemplates();
 std::vector<Template> ShieldTemplates();
 std::vector<Template> HatTemplates();

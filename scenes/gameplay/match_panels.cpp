@@ -22,6 +22,7 @@ constexpr Color kInk = Color::FromBytes(38, 42, 60);
 constexpr Color kGold = Color::FromBytes(255, 196, 40);
 constexpr Color kRed = Color::FromBytes(236, 64, 72);
 constexpr Color kGreen = Color::FromBytes(64, 196, 96);
+constexpr Color kBlue = Color::FromBytes(70, 140, 255);
 constexpr Color kGlass = Color(1.0f, 1.0f, 1.0f, 0.92f);
 constexpr Color kDim = Color(0.08f, 0.09f, 0.16f, 0.55f);
 // Markers per score row: enough for the largest side a map can field.
@@ -78,6 +79,12 @@ void BuildStartPanel(GameManager& gm, Transform& canvas) {
     Handle<GameManager> owner(gm);
     powerup.onClick.AddListener([owner] {
         if (owner) owner->BuyPowerup();
+    });
+    // Between stages the shop is one tap away; the start tap ignores taps on buttons.
+    Button& shop = UiButton("shopButton", &panel.transform(), {{0.0f, 0.0f}, {40, 660}, {250, 130}},
+                            "SHOP", kBlue);
+    shop.onClick.AddListener([owner] {
+        if (owner) owner->GoToShop();
     });
     Image& prompt = UiImage("tapToPlay", &panel.transform(), {{0.5f, 0.0f}, {0, 300}, {640, 130}},
                             "pill", kDim);

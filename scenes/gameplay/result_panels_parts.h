@@ -39,8 +39,7 @@ void Banner(const std::string& name, Transform* parent, float y, const std::stri
 Button& CallToAction(const std::string& name, Transform* parent, const UiPlace& place,
                      const std::string& label, const Color& color, const std::string& icon = {});
 
-// The procedural sprites of these panels: empty key slot, rays, and one preview per hat and
-// per skin ("rare_hat_N", "rare_skin_N").
+// The procedural sprites of these panels: the empty key slot and the rays.
 void RegisterResultSprites();
 void BuildRarePanels(Scene& scene, GameManager& manager, Transform& canvas);
 

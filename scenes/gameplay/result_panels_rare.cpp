@@ -15,49 +15,15 @@
 #include "match/user_data.h"
 #include "progression/rare_item_unlock.h"
 #include "scenes/gameplay/result_panels_parts.h"
+#include "scenes/shop/item_icons.h"
 
 namespace hb::result_ui {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr Color kOutline = Color::FromBytes(43, 35, 64);
-constexpr Color kDrop = Color::FromBytes(26, 16, 48, 70);
 constexpr int kHatSlot = 2;
 constexpr int kSkinSlot = 3;
-
-// Evenly spread hues, so neighbouring items never look alike.
-Color ItemColor(int index) {
-    const float h = std::fmod(static_cast<float>(index) * 0.618034f, 1.0f) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    const float s = 0.75f, v = 0.95f;
-    float r = 0, g = 0, b = 0;
-    switch (static_cast<int>(h)) {
-        case 0:
-            r = 1, g = x;
-            break;
-        case 1:
-            r = x, g = 1;
-            break;
-        case 2:
-            g = 1, b = x;
-            break;
-        case 3:
-            g = x, b = 1;
-            break;
-        case 4:
-            r = x, b = 1;
-            break;
-        default:
-            r = 1, b = x;
-            break;
-    }
-    auto mix = [&](float c) { return v * (1.0f - s + s * c); };
-    return {mix(r), mix(g), mix(b), 1.0f};
-}
-
-Color Darker(const Color& c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
 
 void KeySlot(SpriteCanvas& c) {
     const Color hole = kOutline.WithAlpha(0.45f);
@@ -82,32 +48,6 @@ void PaintRays(SpriteCanvas& c) {
     c.Circle({50, 50}, 16, Color::white.WithAlpha(0.6f), 10);
 }
 
-// A brimmed cap with a band and a feather, in the item's colour.
-void Hat(SpriteCanvas& c, Color color) {
-    const Paint face(color, Darker(color, 0.75f));
-    c.RoundedRect({50, 24}, {44, 9}, 8, kDrop, 4);
-    c.RoundedRect({50, 28}, {46, 10}, 9, kOutline);
-    c.RoundedRect({50, 52}, {28, 30}, 14, kOutline);
-    c.RoundedRect({50, 28}, {42, 6}, 6, face);
-    c.RoundedRect({50, 53}, {24, 26}, 11, face);
-    c.RoundedRect({50, 37}, {24, 5}, 2, Darker(color, 0.55f));
-    c.Line({66, 52}, {84, 84}, 9, kOutline);
-    c.Line({66, 52}, {84, 84}, 4, Color::FromBytes(255, 240, 200));
-    c.Circle({42, 66}, 5, Color::white.WithAlpha(0.45f), 3);
-}
-
-// A fighter's head and shoulders in the skin's colour.
-void Skin(SpriteCanvas& c, Color color) {
-    const Paint face(color, Darker(color, 0.75f));
-    c.RoundedRect({50, 20}, {36, 20}, 18, kOutline);
-    c.Circle({50, 62}, 26, kOutline);
-    c.RoundedRect({50, 20}, {32, 16}, 15, face);
-    c.Circle({50, 62}, 22, face);
-    c.Circle({42, 64}, 3.5f, kOutline);
-    c.Circle({58, 64}, 3.5f, kOutline);
-    c.Circle({42, 72}, 5, Color::white.WithAlpha(0.4f), 3);
-}
-
 void Painted(const std::string& id, SpritePainter painter) {
     if (!SpriteRegistry::Find(id))
         SpriteRegistry::RegisterPainted(id, std::move(painter), {256, 256});
@@ -118,14 +58,6 @@ void Painted(const std::string& id, SpritePainter painter) {
 void RegisterResultSprites() {
     Painted("key_slot", KeySlot);
     Painted("rays", PaintRays);
-    for (int i = 0; i < UserData::itemCounts[kHatSlot]; ++i) {
-        const Color color = ItemColor(i);
-        Painted("rare_hat_" + std::to_string(i), [color](SpriteCanvas& c) { Hat(c, color); });
-    }
-    for (int i = 0; i < UserData::itemCounts[kSkinSlot]; ++i) {
-        const Color color = ItemColor(i + 7);
-        Painted("rare_skin_" + std::to_string(i), [color](SpriteCanvas& c) { Skin(c, color); });
-    }
 }
 
 namespace {
@@ -138,7 +70,7 @@ void BuildProgressPanel(RareItemUnlock& rare, Transform& canvas) {
     UiText("rareProgressTitle", root, {{0.5f, 1.0f}, {0, -40}, {860, 110}}, "RARE ITEM", 80, kGold);
     Rays("rareProgressRays", root, {{0.5f, 0.5f}, {0, 60}, {560, 560}}, kGold.WithAlpha(0.35f));
     rare.rareItemImage =
-        &Deco("rareItemImage", root, {{0.5f, 0.5f}, {0, 60}, {320, 320}}, "rare_hat_0");
+        &Deco("rareItemImage", root, {{0.5f, 0.5f}, {0, 60}, {320, 320}}, ItemIconId(kHatSlot, 0));
     for (int i = 0; i < RareItemUnlock::kNodeCount; ++i) {
         const float x = -320.0f + 160.0f * static_cast<float>(i);
         if (i > 0) {
@@ -159,11 +91,11 @@ void BuildProgressPanel(RareItemUnlock& rare, Transform& canvas) {
 }
 
 // One hidden preview per item index; the panel shows the one it presents.
-Transform& Previews(const std::string& name, Transform& parent, const char* prefix, int count) {
+Transform& Previews(const std::string& name, Transform& parent, int slot, int count) {
     RectTransform& holder = UiNode(name, &parent, {{0.5f, 0.5f}, {0, 180}, {460, 460}});
     for (int i = 0; i < count; ++i) {
         Image& item = Deco(name + std::to_string(i), &holder.transform(),
-                           {{0.5f, 0.5f}, {0, 0}, {460, 460}}, prefix + std::to_string(i));
+                           {{0.5f, 0.5f}, {0, 0}, {460, 460}}, ItemIconId(slot, i));
         item.gameObject().AddComponent<PopIn>().duration = 0.45f;
         item.gameObject().SetActive(false);
     }
@@ -177,9 +109,9 @@ void BuildItemPanel(RareItemUnlock& rare, Transform& canvas) {
     Rays("rareItemRays", root, {{0.5f, 0.5f}, {0, 180}, {1300, 1300}}, kGold.WithAlpha(0.3f));
     Banner("rareItemBanner", root, 560, "NEW ITEM!", kOrange);
     rare.rareItemHatsTransf =
-        &Previews("rareItemHat", *root, "rare_hat_", UserData::itemCounts[kHatSlot]);
+        &Previews("rareItemHat", *root, kHatSlot, UserData::itemCounts[kHatSlot]);
     rare.rareItemSkinsTransf =
-        &Previews("rareItemSkin", *root, "rare_skin_", UserData::itemCounts[kSkinSlot]);
+        &Previews("rareItemSkin", *root, kSkinSlot, UserData::itemCounts[kSkinSlot]);
 
     Handle<RareItemUnlock> owner(rare);
     Button& claim =

@@ -1,38 +1,300 @@
 #include "scenes/shop/shop_scene.h"
 
+#include <cmath>
+#include <string>
+
+#include "battle/shop_model.h"
+#include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
+#include "match/user_data.h"
+#include "progression/shop_manager.h"
+#include "scenes/gameplay/battle_setup.h"
+#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/gameplay/services_setup.h"
 #include "scenes/gameplay/ui_build.h"
+#include "scenes/shop/item_icons.h"
 
 namespace hb {
+namespace {
 
-void BuildShopScene(Scene& scene) {
-    // GSystem and the sound manager live through loads; a shop opened first makes its own.
-    if (!GSystem::Instance()) scene.CreateObject("GSystem").AddComponent<GSystem>();
-    if (!SoundManager::Instance()) scene.CreateObject("SoundManager").AddComponent<SoundManager>();
-    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+constexpr Color kBackdrop = Color::FromBytes(92, 70, 160);
+constexpr Color kCard = Color::FromBytes(46, 52, 86, 235);
+constexpr Color kTabIdle = Color::FromBytes(70, 66, 120);
+constexpr Color kTabSelected = Color::FromBytes(255, 196, 40);
+constexpr Color kGreen = Color::FromBytes(64, 196, 96);
+constexpr Color kBlue = Color::FromBytes(70, 140, 255);
+constexpr Color kGold = Color::FromBytes(255, 210, 60);
+constexpr Color kInk = Color::FromBytes(38, 42, 60);
+
+constexpr int kColumns = 6;
+constexpr float kCellPitch = 104.0f;
+constexpr float kCellSize = 96.0f;
+constexpr const char* kTabNames[] = {"WEAPONS", "SHIELDS", "HATS", "SKINS"};
+// The icon each tab shows: an item of its own slot.
+constexpr int kTabIconItem[] = {0, 0, 1, 3};
+
+// The preview turns a little to each side so the items read from more than one angle.
+class Sway : public Component {
+public:
+    float baseYaw = 180.0f;
+    float amplitude = 28.0f;  // degrees
+    float period = 6.0f;      // seconds
+
+protected:
+    void Update() override {
+        elapsed_ += Time::deltaTime();
+        const float yaw = baseYaw + amplitude * std::sin(6.2831853f * elapsed_ / period);
+        transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    }
+
+private:
+    float elapsed_ = 0;
+};
+
+void RegisterShopSprites() {
+    if (!SpriteRegistry::Find("shop_selected")) {
+        SpriteRegistry::RegisterPainted("shop_selected", [](SpriteCanvas& c) {
+            c.RoundedRect({50, 50}, {46, 46}, 16, Color(0, 0, 0, 0));
+            c.Shape(
+                [](glm::vec2 p) {
+                    const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
+                    const float box = glm::length(glm::max(d, 0.0f)) +
+                                      std::min(std::max(d.x, d.y), 0.0f) - 16;
+                    return std::abs(box) - 3.5f;
+                },
+                {0, 0}, {100, 100}, kGreen);
+            c.Circle({82, 82}, 14, kGreen);
+            c.Polyline({{75, 82}, {80, 76}, {90, 88}}, 4.5f, Color::white);
+        });
+    }
+    if (!SpriteRegistry::Find("shop_highlight")) {
+        SpriteRegistry::RegisterPainted("shop_highlight", [](SpriteCanvas& c) {
+            c.Shape(
+                [](glm::vec2 p) {
+                    const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
+                    const float box = glm::length(glm::max(d, 0.0f)) +
+                                      std::min(std::max(d.x, d.y), 0.0f) - 16;
+                    return std::abs(box) - 5.0f;
+                },
+                {0, 0}, {100, 100}, Color::FromBytes(255, 230, 90), 3);
+        });
+    }
+}
+
+template <class Fn>
+void OnClick(Button& button, ShopManager& shop, Fn fn) {
+    Handle<ShopManager> owner(shop);
+    button.onClick.AddListener([owner, fn] {
+        if (ShopManager* s = owner.Get()) fn(*s);
+    });
+}
+
+void BuildStage(Scene& scene) {
+    RenderSettings::Reset();
+    RenderSettings::sunDirection = {-0.3f, -1.0f, 0.6f};
+    RenderSettings::sunIntensity = 0.9f;
+    RenderSettings::ambientLight = Color::FromBytes(120, 110, 150);
+    RenderSettings::fog = false;
+
     SceneObject& cameraObj = scene.CreateObject("Main Camera");
     cameraObj.tag = "MainCamera";
     Camera& camera = cameraObj.AddComponent<Camera>();
-    camera.backgroundColor = Color::FromBytes(92, 70, 160);
+    camera.backgroundColor = kBackdrop;
+    camera.fieldOfView = 40.0f;
+    // Set back and looking down past the model, so it stands in the upper part of the
+    // screen, above the tabs and the grid.
+    cameraObj.transform().SetPosition({0.0f, 1.1f, -5.6f});
+    cameraObj.transform().LookAt({0.0f, -0.36f, 0.0f});
+
+    SceneObject& pedestal = scene.CreateObject("Pedestal");
+    pedestal.transform().localPosition = {0.0f, -0.06f, 0.0f};
+    pedestal.transform().localScale = {1.3f, 0.06f, 1.3f};
+    Material top;
+    top.name = "shop_pedestal";
+    top.color = Color::FromBytes(255, 206, 84);
+    pedestal.AddComponent<MeshRenderer>(Mesh::Cylinder(), top);
+    SceneObject& floor = scene.CreateObject("Floor");
+    floor.transform().localPosition = {0.0f, -0.13f, 0.0f};
+    floor.transform().localScale = {30.0f, 1.0f, 30.0f};
+    Material ground;
+    ground.name = "shop_floor";
+    ground.color = Color::FromBytes(120, 96, 190);
+    floor.AddComponent<MeshRenderer>(Mesh::Plane(), ground);
+
+    SceneObject& model = scene.CreateObject("ShopModel");
+    model.AddComponent<ShopModel>();
+    model.AddComponent<Sway>();
+}
+
+void BuildTopBar(ShopManager& shop, Transform& canvas) {
+    Button& back = UiButton("backButton", &canvas, {{0.0f, 1.0f}, {40, -40}, {260, 120}}, "BACK",
+                            kBlue);
+    OnClick(back, shop, [](ShopManager& s) { s.BackToGame(); });
+    UiText("shopTitle", &canvas, {{0.5f, 1.0f}, {0, -50}, {420, 110}}, "SHOP", 96, kGold);
+    Image& money = UiImage("moneyPanel", &canvas, {{1.0f, 1.0f}, {-40, -45}, {330, 110}}, "pill",
+                           kInk.WithAlpha(0.75f));
+    UiImage("moneyIcon", &money.transform(), {{0.0f, 0.5f}, {14, 0}, {86, 86}}, "coin");
+    shop.moneyText = &UiText("moneyText", &money.transform(), {{1.0f, 0.5f}, {-28, 2}, {210, 90}},
+                             "0", 60, Color::white);
+    shop.moneyText->alignment = TextAnchor::MiddleRight;
+}
+
+void BuildTabs(ShopManager& shop, Transform& canvas) {
+    RectTransform& tabs =
+        UiNode("tabs", &canvas, {{0.5f, 1.0f}, {0, -860}, {1000, 150}, {0.5f, 0.5f}});
+    shop.btnsTransf = &tabs.transform();
+    for (int i = 0; i < ShopManager::kSlots; ++i) {
+        const float x = -375.0f + 250.0f * static_cast<float>(i);
+        // Laid out from the tabs' centre line, so raising one moves only its local y.
+        Image& hit = UiImage(std::string("tab") + kTabNames[i], &tabs.transform(),
+                             {{0.5f, 0.5f}, {x, 0}, {236, 150}, {0.5f, 0.5f}}, "panel",
+                             Color(1, 1, 1, 0));
+        Button& button = hit.gameObject().AddComponent<Button>();
+        OnClick(button, shop, [i](ShopManager& s) { s.ChangeShop(i); });
+        for (int look = 0; look < 2; ++look) {
+            const bool selected = look == 1;
+            Image& face = UiImage(selected ? "selected" : "idle", &hit.transform(),
+                                  {{0.5f, 0.5f}, {0, 0}, {236, 150}}, "panel_lip",
+                                  selected ? kTabSelected : kTabIdle);
+            face.raycastTarget = false;
+            Image& icon = UiImage("icon", &face.transform(), {{0.5f, 0.5f}, {0, 18}, {96, 96}},
+                                  ItemIconId(i, kTabIconItem[i]));
+            icon.raycastTarget = false;
+            Text& label = UiText("label", &face.transform(), {{0.5f, 0.0f}, {0, 8}, {230, 44}},
+                                 kTabNames[i], 30, selected ? kInk : Color::white);
+            label.shadow.enabled = !selected;
+            face.gameObject().SetActive(selected == (i == 0));
+        }
+        if (i == 0) hit.transform().localPosition = {x, ShopManager::kSelectedTabY, 0.0f};
+    }
+}
+
+// One page per tab: a card behind the grid and the grid of cells, wired to the selection.
+void BuildPages(ShopManager& shop, Transform& canvas) {
+    RectTransform& pages = UiFill("shops", &canvas);
+    shop.shopsTransf = &pages.transform();
+    for (int slot = 0; slot < ShopManager::kSlots; ++slot) {
+        RectTransform& page = UiNode(std::string("page") + kTabNames[slot], &pages.transform(),
+                                     {{0.5f, 1.0f}, {0, 0}, {1080, 1920}, {0.5f, 1.0f}});
+        const bool takeOff = slot < 3;
+        const int count = UserData::itemCounts[static_cast<size_t>(slot)];
+        const int cells = count + (takeOff ? 1 : 0);
+        const int rows = (cells + kColumns - 1) / kColumns;
+        UiImage("card", &page.transform(),
+                {{0.5f, 1.0f}, {0, -940}, {1040, 760}, {0.5f, 1.0f}}, "panel", kCard);
+        RectTransform& grid =
+            UiNode("grid", &page.transform(),
+                   {{0.5f, 1.0f},
+                    {0, ShopManager::kGridY},
+                    {kColumns * kCellPitch, static_cast<float>(rows) * kCellPitch},
+                    {0.5f, 1.0f}});
+        shop.itemGrids[static_cast<size_t>(slot)] = &grid.transform();
+        for (int k = 0; k < cells; ++k) {
+            const int item = takeOff ? k - 1 : k;
+            const float x = (static_cast<float>(k % kColumns) - (kColumns - 1) * 0.5f) * kCellPitch;
+            const float y = -(static_cast<float>(k / kColumns) + 0.5f) * kCellPitch;
+            Image& cell = UiImage("cell" + std::to_string(item), &grid.transform(),
+                                  {{0.5f, 1.0f}, {x, y}, {kCellSize, kCellSize}, {0.5f, 0.5f}},
+                                  item == -1 ? kNoItemIcon : kLockedIcon);
+            Button& button = cell.gameObject().AddComponent<Button>();
+            switch (slot) {
+                case 0: OnClick(button, shop, [item](ShopManager& s) { s.SelectWeapon(item); }); break;
+                case 1: OnClick(button, shop, [item](ShopManager& s) { s.SelectShield(item); }); break;
+                case 2: OnClick(button, shop, [item](ShopManager& s) { s.SelectHat(item); }); break;
+                default: OnClick(button, shop, [item](ShopManager& s) { s.SelectSkin(item); }); break;
+            }
+            Image& video = UiImage("video", &cell.transform(), {{1.0f, 0.0f}, {-4, 4}, {40, 40}},
+                                   "play");
+            video.raycastTarget = false;
+            video.gameObject().SetActive(false);
+        }
+        Image& marker = UiImage("selectedMarker", &grid.transform(),
+                                {{0.5f, 1.0f}, {0, 0}, {kCellSize, kCellSize}}, "shop_selected");
+        marker.raycastTarget = false;
+        marker.gameObject().SetActive(false);
+        shop.itemSelected[static_cast<size_t>(slot)] = &marker.transform();
+        page.gameObject().SetActive(slot == 0);
+    }
+    Image& highlight = UiImage("buyHighlight", &canvas, {{0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}},
+                               "shop_highlight");
+    highlight.raycastTarget = false;
+    highlight.gameObject().SetActive(false);
+    shop.buyHighlight = &highlight.transform();
+    Image& effect = UiImage("unlockEffect", &canvas, {{0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}},
+                            kLockedIcon);
+    effect.raycastTarget = false;
+    effect.gameObject().SetActive(false);
+    shop.unlockEffectImgRect = effect.rectTransform();
+}
+
+void BuildBuyButtons(ShopManager& shop, Transform& canvas) {
+    Image& buy = UiImage("buyRandomButton", &canvas, {{0.5f, 0.0f}, {-215, 70}, {560, 160}},
+                         "panel_lip", kGreen);
+    Button& buyButton = buy.gameObject().AddComponent<Button>();
+    OnClick(buyButton, shop, [](ShopManager& s) { s.BuyRandom(); });
+    UiText("buyRandomLabel", &buy.transform(), {{0.5f, 1.0f}, {0, -14}, {540, 64}}, "BUY RANDOM",
+           46, Color::white);
+    UiImage("buyRandomCoin", &buy.transform(), {{0.5f, 0.0f}, {-90, 22}, {64, 64}}, "coin");
+    shop.buyRandomPriceTxt = &UiText("buyRandomPrice", &buy.transform(),
+                                     {{0.5f, 0.0f}, {40, 20}, {220, 70}}, "300", 54, kGold);
+    shop.buyRandomBtnObj = &buy.gameObject();
+
+    Button& video = UiButton("videoMoneyButton", &canvas, {{0.5f, 0.0f}, {300, 70}, {380, 160}},
+                             "", kBlue);
+    OnClick(video, shop, [](ShopManager& s) { s.Get150Money(); });
+    UiImage("videoMoneyIcon", &video.transform(), {{0.0f, 0.5f}, {26, 6}, {84, 84}}, "play");
+    UiText("videoMoneyLabel", &video.transform(), {{1.0f, 0.5f}, {-26, 6}, {250, 90}}, "+150", 60,
+           kGold);
+}
+
+}  // namespace
+
+void BuildShopScene(Scene& scene) {
+    // GSystem, the sound manager and the services live through loads; a shop opened first
+    // makes its own.
+    if (!GSystem::Instance()) scene.CreateObject("GSystem").AddComponent<GSystem>();
+    if (!SoundManager::Instance()) scene.CreateObject("SoundManager").AddComponent<SoundManager>();
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    BuildServices(scene);
+    GameplayTuning tuning;
+    std::string error;
+    if (std::optional<std::filesystem::path> file = Resources::Resolve("gameplay.json")) {
+        if (!LoadGameplayTuning(*file, tuning, error)) Log::Error(error);
+    }
+    BuildGlobalAssets(scene, tuning.battle);
+    RegisterShopSprites();
+    BuildStage(scene);
 
     Canvas& canvas = Canvas::Create("ShopCanvas");
-    UiText("shopTitle", &canvas.transform(), {{0.5f, 1.0f}, {0, -160}, {900, 140}}, "SHOP", 110,
-           Color::FromBytes(255, 210, 60));
-    Button& back = UiButton("backButton", &canvas.transform(), {{0.5f, 0.0f}, {0, 240}, {520, 150}},
-                            "Back", Color::FromBytes(64, 196, 96));
-    SceneObject* root = &canvas.gameObject();
-    Handle<SceneObject> owner(root);
-    back.onClick.AddListener([owner] {
-        SoundManager::Play_btnClick();
-        if (owner) owner->scene().LoadScene("Gameplay1");
-    });
+    // The layout fits the screen's height; the shop narrows its rows for taller phones.
+    canvas.matchWidthOrHeight = 1.0f;
+    ShopManager& shop = canvas.gameObject().AddComponent<ShopManager>();
+    for (int i = 0; i < UserData::itemCounts[0]; ++i) shop.weaponSprites.push_back(ItemIconId(0, i));
+    for (int i = 0; i < UserData::itemCounts[1]; ++i) shop.shieldSprites.push_back(ItemIconId(1, i));
+    for (int i = 0; i < UserData::itemCounts[2]; ++i) shop.hatSprites.push_back(ItemIconId(2, i));
+    for (int i = 0; i < UserData::itemCounts[3]; ++i) shop.skinSprites.push_back(ItemIconId(3, i));
+    BuildTopBar(shop, canvas.transform());
+    // The pages first, so the raised tab stands in front of the card.
+    BuildPages(shop, canvas.transform());
+    BuildTabs(shop, canvas.transform());
+    BuildBuyButtons(shop, canvas.transform());
 }
 
 }  // namespace hb
