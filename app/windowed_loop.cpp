@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "app/audio/sdl_mixer_backend.h"
 #include "app/game_session.h"
@@ -16,6 +16,10 @@
 #include "engine/external_link.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "framework/device/device_profile.h"
+#include "framework/device/fps_manager.h"
+#include "framework/device/hardware_score.h"
+#include "framework/screenshot/screenshot_names.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {
@@ -24,16 +28,26 @@ namespace {
 constexpr int kMaxFramesPerDraw = 5;
 constexpr double kMaxCatchUp = 0.25;  // seconds of real time a single stall may add
 
-// F12 saves into the data directory under a name that does not overwrite earlier ones.
-std::filesystem::path NextScreenshotPath(const std::filesystem::path& dataDir) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::filesystem::path p = dataDir / (std::string("screenshot-") + stamp + ".png");
-    for (int n = 2; std::filesystem::exists(p); ++n) {
-        p = dataDir / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
-    }
-    return p;
+// The draw rate the machine's band asks for. Every band targets the same rate today; ranking
+// the machine still logs its band, which is what a bug report about a slow machine needs.
+int ChooseFrameRate() {
+    MachineHardwareScore scorer;
+    const float score = scorer.Compute();
+    const ProfileRange band = DeviceProfile::GetDeviceProfileByScore(score);
+    Log::Info("device: score " + std::to_string(static_cast<int>(score)) + ", graphic level " +
+              std::to_string(FPSManager::GraphicLevelFor(band)) + ", " +
+              std::to_string(FPSManager::kTargetFrameRate) + " fps");
+    return FPSManager::kTargetFrameRate;
+}
+
+// Holds the draws to the target rate on displays that refresh faster, or when the driver
+// ignores vsync; the game's own frames are fixed steps and do not depend on it.
+void PaceDraw(std::chrono::steady_clock::time_point drawBegan, int framesPerSecond) {
+    if (framesPerSecond <= 0) return;
+    const double budget = 1.0 / framesPerSecond;
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - drawBegan).count();
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
 }
 
 // Installs the device backend for the session's lifetime, or leaves the silent one.
@@ -95,12 +109,16 @@ int RunWindowed(GameSession& session, const Options& options) {
     }
 
     const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
+    // F12 saves into the data directory's screenshots folder, never over an earlier capture.
+    ScreenshotNames screenshotNames(dataDir);
+    const int framesPerSecond = ChooseFrameRate();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double owed = 0;
     bool paused = false;
     while (window->PumpEvents()) {
         Clock::time_point now = Clock::now();
+        const Clock::time_point frameBegan = now;
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         if (!window->focused()) {
@@ -137,7 +155,8 @@ int RunWindowed(GameSession& session, const Options& options) {
         draw();
         if (window->TakeScreenshotRequest()) {
             std::string err;
-            std::filesystem::path file = NextScreenshotPath(dataDir);
+            std::filesystem::path file =
+                screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
             if (renderer->SaveScreenshot(file, err)) {
                 Log::Info("screenshot saved to " + file.string());
             } else {
@@ -145,6 +164,7 @@ int RunWindowed(GameSession& session, const Options& options) {
             }
         }
         window->SwapBuffers();
+        PaceDraw(frameBegan, framesPerSecond);
     }
     return 0;
 }

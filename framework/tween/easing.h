@@ -26,6 +26,14 @@ inline float SmoothStep(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// Slow start, fast middle, slow end, with a sharper middle than SmoothStep.
+inline float InOutCubic(float t) {
+    t = Clamp01(t);
+    if (t < 0.5f) return 4.0f * t * t * t;
+    const float u = -2.0f * t + 2.0f;
+    return 1.0f - u * u * u / 2.0f;
+}
+
 // Overshoots by about a tenth before settling: the "pop" of a panel or a badge appearing.
 inline float OutBack(float t) {
     constexpr float c1 = 1.70158f;

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/engine_fixture.h"
+#include "engine/screen.h"
+#include "framework/device/device_profile.h"
+#include "framework/device/fps_manager.h"
+#include "framework/device/hardware_score.h"
+
+namespace hb {
+namespace {
+
+TEST(DeviceProfile, ScoresFallIntoBandsAtTheirLimits) {
+    struct Case {
+        float score;
+        ProfileRange band;
+    };
+    const Case cases[] = {
+        {65.0f, ProfileRange::VeryHigh},
+        {64.9f, ProfileRange::High},
+        {50.0f, ProfileRange::High},
+        {35.0f, ProfileRange::Mid},
+        {20.0f, ProfileRange::Low},
+        {19.99f, ProfileRange::VeryLow},
+        {std::numeric_limits<float>::quiet_NaN(), ProfileRange::Mid},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceProfile::GetDeviceProfileByScore(c.score), c.band) << c.score;
+    }
+}
+
+TEST(DeviceProfile, PlatformsRankByScoreOrAsFast) {
+    FixedHardwareScore slow(10.0f);
+    EXPECT_EQ(DeviceProfile::GetDeviceProfile(DevicePlatform::IOS, &slow), ProfileRange::High);
+    EXPECT_EQ(DeviceProfile::GetDeviceProfile(DevicePlatform::Android, &slow),
+              ProfileRange::VeryLow);
+    EXPECT_EQ(DeviceProfile::GetDeviceProfile(DevicePlatform::Desktop, &slow),
+              ProfileRange::VeryLow);
+    EXPECT_EQ(DeviceProfile::GetDeviceProfile(DevicePlatform::Desktop, nullptr),
+              ProfileRange::Unknow);
+    EXPECT_EQ(DeviceProfile::GetDeviceProfile(DevicePlatform::Other, &slow), ProfileRange::Unknow);
+}
+
+TEST(MachineScore, CoresAndMemoryAddUpToACappedScore) {
+    const MachineScoreWeights w{5.0f, 3.0f, 100.0f};
+    const uint64_t GiB = 1ull << 30;
+    EXPECT_FLOAT_EQ(ScoreMachine({4, 8 * GiB}, w), 44.0f);
+    EXPECT_FLOAT_EQ(ScoreMachine({64, 512 * GiB}, w), 100.0f);
+    // A machine that reports nothing is treated as the slowest.
+    EXPECT_EQ(DeviceProfile::GetDeviceProfileByScore(ScoreMachine({}, w)), ProfileRange::VeryLow);
+}
+
+TEST(FPSManagerSettings, LevelsScaleTheResolutionFromTheScreenDpi) {
+    EXPECT_EQ(FPSManager::GraphicLevelFor(ProfileRange::Unknow), 1);
+    EXPECT_EQ(FPSManager::GraphicLevelFor(ProfileRange::Low), 1);
+    EXPECT_EQ(FPSManager::GraphicLevelFor(ProfileRange::VeryHigh), 4);
+    const GraphicSettings start;
+    EXPECT_FLOAT_EQ(FPSManager::SettingsForLevel(3, 300.0f, start).resolutionScalingFactor, 1.0f);
+    EXPECT_FLOAT_EQ(FPSManager::SettingsForLevel(1, 450.0f, start).resolutionScalingFactor, 1.2f);
+    GraphicSettings odd = start;
+    odd.resolutionScalingFactor = 0.33f;
+    EXPECT_FLOAT_EQ(FPSManager::SettingsForLevel(9, 300.0f, odd).resolutionScalingFactor, 0.33f);
+}
+
+class FPSManagerTest : public test::EngineTest {
+protected:
+    ~FPSManagerTest() override {
+        Screen::Set(540, 960);
+        FPSManager::graphicLevel = 2;
+    }
+};
+
+TEST_F(FPSManagerTest, StartSetsTheRateAndPulsesAntiAliasingOff) {
+    Screen::Set(1080, 1920, 600.0f);
+    auto& fps = Make("fps").AddComponent<FPSManager>(DevicePlatform::Android,
+                                                     std::make_unique<FixedHardwareScore>(70.0f));
+    Frames(1);
+    EXPECT_EQ(fps.settings().targetFrameRate, 60);
+    EXPECT_EQ(FPSManager::graphicLevel, 4);
+    EXPECT_FLOAT_EQ(fps.settings().resolutionScalingFactor, 2.2f);
+    EXPECT_EQ(fps.settings().antiAliasing, 2);
+    Frames(7);
+    EXPECT_EQ(fps.settings().antiAliasing, 0);
+}
+
+}  // namespace
+}  // namespace hb
