@@ -1,12 +1,24 @@
 #include "scenes/gameplay/services_setup.h"
 
+#include <cmath>
+
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "match/g_system.h"
 #include "services/ads/ad_setup.h"
 #include "services/ads/simulated_ad_service.h"
+#include "services/analytics/analytics_settings.h"
+#include "services/analytics/firebase_manager.h"
+#include "services/analytics/local_analytics_platform.h"
 #include "services/attribution/attribution_log.h"
+#include "services/social/facebook_manager.h"
+#include "services/social/offline_social_sdk.h"
+#include "services/startup/game_initial_manager.h"
+#include "services/startup/initial_setting_data.h"
+#include "services/startup/remote_config_defaults.h"
+#include "services/startup/service_startup.h"
 
 namespace hb {
 namespace {
@@ -26,6 +38,38 @@ AttributionLog& BuildAttribution(Scene& scene) {
     return log;
 }
 
+LocalAnalyticsPlatform& BuildAnalyticsPlatform(Scene& scene, const AnalyticsSettings& settings) {
+    SceneObject& object = scene.CreateObject("AnalyticsPlatform");
+    LocalAnalyticsPlatform& platform = object.AddComponent<LocalAnalyticsPlatform>();
+    if (auto dir = AttributionLog::DataDirectory(); dir && settings.keepEventLog) {
+        platform.eventFile = *dir / kAnalyticsEventFile;
+    }
+    platform.remoteConfigUrl = settings.remoteConfigUrl;
+    platform.fetchOptions.timeoutMs = std::lround(settings.fetchTimeoutSeconds * 1000.0f);
+    platform.fetchOptions.maxBodyBytes = static_cast<size_t>(settings.maxAnswerBytes);
+    scene.DontDestroyOnLoad(object);
+    return platform;
+}
+
+void BuildStartup(Scene& scene, AdManager& ads) {
+    const AnalyticsSettings settings = LoadAnalyticsSettings();
+    LocalAnalyticsPlatform& platform = BuildAnalyticsPlatform(scene, settings);
+    SceneObject& socialObject = scene.CreateObject("SocialSdk");
+    OfflineSocialSdk& social = socialObject.AddComponent<OfflineSocialSdk>();
+    scene.DontDestroyOnLoad(socialObject);
+
+    StartupInputs inputs{Resources::LoadText(kSettingsResource), LoadRemoteDefaults()};
+    StartedServices started =
+        BuildServiceStartup(scene, platform, social, settings, std::move(inputs));
+    scene.DontDestroyOnLoad(started.firebase.gameObject());
+    scene.DontDestroyOnLoad(started.facebook.gameObject());
+    scene.DontDestroyOnLoad(started.initial.gameObject());
+
+    ads.getFloatValueRemoteConfig = [](std::string_view key, float fallback) {
+        return FirebaseManager::GetFloatValueRemoteConfig(key, fallback);
+    };
+}
+
 }  // namespace
 
 void BuildServices(Scene& scene) {
@@ -41,6 +85,8 @@ void BuildServices(Scene& scene) {
     AdManager& ads = BuildAdvertising(scene, service, attribution, settings);
     ads.isPlayAds = [] { return !GSystem::userData || GSystem::userData->isPlayAds; };
     scene.DontDestroyOnLoad(ads.gameObject());
+
+    BuildStartup(scene, ads);
 }
 
 }  // namespace hb
