@@ -34,7 +34,9 @@ std::string MyUtils::getTwoDigits(long long value) {
     if (value == 0) return "00";
     if (value > 9) return std::to_string(value);
     // Negative values get the leading zero too; the studio's timers never show them.
-    return "0" + std::to_string(value);
+    std::string digits = std::to_string(value);
+    digits.insert(digits.begin(), '0');  // not "0" + ..., which GCC 12 warns on falsely
+    return digits;
 }
 
 std::string MyUtils::ConvertSecondToStringFull(long long seconds) {

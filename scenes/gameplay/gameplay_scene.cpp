@@ -1,3 +1,4 @@
+#include "scenes/debug_panel.h"
 #include "scenes/gameplay/gameplay_scene.h"
 
 #include <filesystem>
@@ -141,6 +142,7 @@ void BuildGameplayScene(Scene& scene) {
     scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     BuildServices(scene);
+    BuildDebugPanel(scene);
 
     std::optional<std::filesystem::path> assets = AssetsDir();
     if (!assets) {

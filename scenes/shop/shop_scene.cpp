@@ -25,6 +25,7 @@
 #include "match/g_system.h"
 #include "match/user_data.h"
 #include "progression/shop_manager.h"
+#include "scenes/debug_panel.h"
 #include "scenes/gameplay/battle_setup.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/services_setup.h"
@@ -273,6 +274,7 @@ void BuildShopScene(Scene& scene) {
     if (!SoundManager::Instance()) scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     BuildServices(scene);
+    BuildDebugPanel(scene);
     GameplayTuning tuning;
     std::string error;
     if (std::optional<std::filesystem::path> file = Resources::Resolve("gameplay.json")) {
