@@ -9,6 +9,7 @@
 #include "engine/scene_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "match/g_system.h"
 
 namespace hb {
 
@@ -27,6 +28,13 @@ void ClearItemAnchor(Transform& anchor, bool immediate) {
 Transform* ItemAnchor(const DefaultSkin* skin, int itemSlot) {
     if (!skin || itemSlot < 0 || itemSlot > 2) return nullptr;
     return skin->itemTransfs[static_cast<size_t>(itemSlot)].Get();
+}
+
+int ReadStoredLook(std::array<int, 3>& items) {
+    if (!GSystem::userData) return 0;
+    const std::array<int, 4>& stored = GSystem::userData->itemIndices;
+    for (size_t slot = 0; slot < 3; ++slot) items[slot] = stored[slot];
+    return stored[3];
 }
 
 SceneObject* PutItem(const GlobalAssets& assets, Transform& anchor, int itemSlot, int itemIndex,

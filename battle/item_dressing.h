@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace hb {
 
 class DefaultSkin;
@@ -17,6 +19,10 @@ void ClearItemAnchor(Transform& anchor, bool immediate);
 
 // The anchor of an item slot 0..2 on a body, or null.
 Transform* ItemAnchor(const DefaultSkin* skin, int itemSlot);
+
+// The player's stored look: slots 0..2 into `items`; returns the skin. Nothing is changed
+// (and the skin is 0) while no record is loaded.
+int ReadStoredLook(std::array<int, 3>& items);
 
 // Instantiates the item of that slot and index under the anchor; null (and an error in the
 // log naming the dresser) when the catalogue has no such item.

@@ -7,16 +7,11 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/templates.h"
-#include "match/g_system.h"
 
 namespace hb {
 
 void ShopModel::Refresh() {
-    if (!GSystem::userData) return;
-    const std::array<int, 4>& items = GSystem::userData->itemIndices;
-    for (int slot = 0; slot < 3; ++slot)
-        equippedItems[static_cast<size_t>(slot)] = items[static_cast<size_t>(slot)];
-    equippedSkin = items[3];
+    equippedSkin = ReadStoredLook(equippedItems);
     ChangeSkin(equippedSkin);
     for (int slot = 0; slot < 3; ++slot) EquipItem(slot, equippedItems[static_cast<size_t>(slot)]);
 }

@@ -13,25 +13,12 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "services/utc_timestamp.h"
 
 namespace hb {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string UtcTimestamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(millis));
-    return buf;
-}
 
 // Replacing bad UTF-8 keeps one odd parameter from losing the whole line.
 std::string Dump(const Json& json) {

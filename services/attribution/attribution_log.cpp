@@ -1,8 +1,5 @@
 #include "services/attribution/attribution_log.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <system_error>
 
@@ -11,25 +8,9 @@
 #include "engine/preference_store.h"
 #include "engine/time.h"
 #include "services/development.h"
+#include "services/utc_timestamp.h"
 
 namespace hb {
-namespace {
-
-std::string UtcTimestamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(millis));
-    return buf;
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> AttributionLog::DataDirectory() {
     auto* store = dynamic_cast<SqlitePreferenceStore*>(&Prefs::Store());
