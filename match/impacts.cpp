@@ -8,6 +8,7 @@
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "framework/camera/camera_shake_control.h"
 #include "framework/sound/sound_manager.h"
 #include "match/bomb.h"
 #include "match/game_manager.h"
@@ -16,6 +17,11 @@
 #include "match/object_pool.h"
 
 namespace hb {
+
+namespace {
+// How hard a bomb blast shakes the view, in units of the shake's own strength.
+constexpr float kBlastShake = 0.8f;
+}  // namespace
 namespace {
 
 constexpr float kPoolLifetime = 5.0f;  // seconds splashes, bursts and blasts stay
@@ -75,6 +81,7 @@ void GameManager::CreateColorPool(int color, const glm::vec3& p) {
 void GameManager::CreateExplosion(int color, const glm::vec3& p) {
     const std::string digit = std::to_string(color);
     PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    if (CameraShakeControl* shake = CameraShakeControl::Instance()) shake->Shake(kBlastShake);
     const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();

@@ -13,6 +13,7 @@
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "framework/camera/camera_shake_control.h"
 #include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
@@ -48,7 +49,10 @@ std::optional<std::filesystem::path> AssetsDir() {
 }
 
 void BuildCamera(Scene& scene, const GameplayTuning& tuning) {
-    SceneObject& object = scene.CreateObject("Main Camera");
+    // The shake moves the rig, so the camera's own placement is never disturbed by it.
+    SceneObject& rig = scene.CreateObject("CameraRig");
+    rig.AddComponent<CameraShakeControl>();
+    SceneObject& object = scene.CreateObject("Main Camera", &rig.transform());
     object.tag = "MainCamera";
     object.transform().SetPosition(tuning.cameraPosition);
     object.transform().LookAt(tuning.cameraLookAt);

@@ -5,6 +5,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/screen.h"
+#include "framework/camera/camera_shake_control.h"
 #include "match/ball.h"
 #include "match/bomb.h"
 #include "match/match_fixture.h"
@@ -195,6 +196,7 @@ TEST_F(ThrowTest, BombsTurnChangeSidesAndBurstOnTheSecondMarkOfTheirColour) {
     SceneObject& object = Make("bomb");
     Bomb& bomb = object.AddComponent<Bomb>();
     Handle<Bomb> handle = bomb;
+    CameraShakeControl& shake = Make("CameraRig").AddComponent<CameraShakeControl>();
     gm->bombs = {handle};
     gm->bombRange = 3.2f;
     pool->templates.push_back(PooledTemplate("explosion_1", false));
@@ -207,10 +209,12 @@ TEST_F(ThrowTest, BombsTurnChangeSidesAndBurstOnTheSecondMarkOfTheirColour) {
     gm->CreateColorPool(1, {0, 0, 1});
     EXPECT_EQ(bomb.color, 1);
     EXPECT_EQ(ActiveCount("explosion_1"), 0);
+    EXPECT_LE(shake.time, 0.0f);
     gm->CreateColorPool(1, {0, 0, 1});
     Frames(1);
     EXPECT_FALSE(handle);
     EXPECT_EQ(ActiveCount("explosion_1"), 1);
+    EXPECT_GT(shake.time, 0.0f);  // the blast shakes the view
 }
 
 TEST_F(ThrowTest, PoolHandsOutByNameAndReusesReleasedCopies) {
