@@ -22,24 +22,6 @@ constexpr float kShadowRadius = 0.34f;
 constexpr float kShadowStrength = 0.34f;
 constexpr float kShadowLift = 0.012f;  // above the feet, to stay clear of the floor
 
-// A stable, well spread phase per object so a crowd started together still moves apart.
-float PhaseOf(const SceneObject& object) {
-    uint32_t h = object.Id().index * 2654435761u;
-    return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
-}
-
-HumanoidPose PoseOf(const Animator* animator, float phase) {
-    if (!animator) return SampleHumanoidPose("Idle", 0.0f, phase);
-    AnimatorStateInfo current = animator->GetCurrentAnimatorStateInfo();
-    HumanoidPose pose = SampleHumanoidPose(current.name, current.normalizedTime, phase);
-    if (animator->IsInTransition()) {
-        AnimatorStateInfo from = animator->GetTransitionSourceStateInfo();
-        HumanoidPose before = SampleHumanoidPose(from.name, from.normalizedTime, phase);
-        pose = BlendPoses(before, pose, animator->transitionWeight());
-    }
-    return pose;
-}
-
 }  // namespace
 
 bool FigurePass::Init(std::string& error) {
@@ -92,7 +74,7 @@ void FigurePass::EnsureTexture(int rows) {
 void FigurePass::PoseFigure(const SkinnedMeshRenderer& r, glm::vec4* row, bool wantShadow) {
     const SceneObject& object = r.gameObject();
     glm::mat4 toWorld = r.transform().localToWorldMatrix();
-    HumanoidPose pose = PoseOf(r.animator(), PhaseOf(object));
+    HumanoidPose pose = PoseOfAnimator(r.animator(), FigurePhase(object));
     PoseBones(pose, toWorld, boneRows_);
     std::memcpy(row, boneRows_.data(), sizeof boneRows_);
     // A body mesh with a colour per part (a skin's look) tints the parts under the material.

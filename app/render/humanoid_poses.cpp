@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/animator.h"
+#include "engine/scene_object.h"
+
 namespace hb::gfx {
 namespace {
 
@@ -329,6 +332,23 @@ HumanoidPose SampleHumanoidPose(std::string_view state, float normalizedTime, fl
 
 bool HasHumanoidClip(std::string_view state) {
     return Clips().count(state) > 0;
+}
+
+HumanoidPose PoseOfAnimator(const Animator* animator, float phase) {
+    if (!animator) return SampleHumanoidPose("Idle", 0.0f, phase);
+    AnimatorStateInfo current = animator->GetCurrentAnimatorStateInfo();
+    HumanoidPose pose = SampleHumanoidPose(current.name, current.normalizedTime, phase);
+    if (animator->IsInTransition()) {
+        AnimatorStateInfo from = animator->GetTransitionSourceStateInfo();
+        HumanoidPose before = SampleHumanoidPose(from.name, from.normalizedTime, phase);
+        pose = BlendPoses(before, pose, animator->transitionWeight());
+    }
+    return pose;
+}
+
+float FigurePhase(const SceneObject& object) {
+    uint32_t h = object.Id().index * 2654435761u;
+    return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
 }
 
 }  // namespace hb::gfx

@@ -110,10 +110,9 @@ HumanoidPose BlendPoses(const HumanoidPose& a, const HumanoidPose& b, float t) {
     return out;
 }
 
-void PoseBones(const HumanoidPose& pose, const glm::mat4& objectToWorld,
-               std::array<glm::vec4, kHumanoidBoneCount * 3>& rows) {
+void PoseBoneMatrices(const HumanoidPose& pose, const glm::mat4& objectToWorld,
+                      std::array<glm::mat4, kHumanoidBoneCount>& world) {
     const auto& bones = HumanoidBones();
-    std::array<glm::mat4, kHumanoidBoneCount> world;
     for (int i = 0; i < kHumanoidBoneCount; ++i) {
         const HumanoidBoneDef& bone = bones[i];
         glm::vec3 angles = pose.angles[i];
@@ -121,10 +120,26 @@ void PoseBones(const HumanoidPose& pose, const glm::mat4& objectToWorld,
         glm::vec3 offset = bone.offset + (bone.parent < 0 ? pose.rootOffset : glm::vec3(0));
         glm::mat4 local = glm::translate(glm::mat4(1.0f), offset) * JointRotation(angles);
         world[i] = (bone.parent < 0 ? objectToWorld : world[bone.parent]) * local;
+    }
+}
+
+void PoseBones(const HumanoidPose& pose, const glm::mat4& objectToWorld,
+               std::array<glm::vec4, kHumanoidBoneCount * 3>& rows) {
+    std::array<glm::mat4, kHumanoidBoneCount> world;
+    PoseBoneMatrices(pose, objectToWorld, world);
+    for (int i = 0; i < kHumanoidBoneCount; ++i) {
         for (int r = 0; r < 3; ++r) {
             rows[i * 3 + r] = {world[i][0][r], world[i][1][r], world[i][2][r], world[i][3][r]};
         }
     }
+}
+
+int FindHumanoidBone(std::string_view name) {
+    const auto& bones = HumanoidBones();
+    for (int i = 0; i < kHumanoidBoneCount; ++i) {
+        if (name == bones[i].name) return i;
+    }
+    return -1;
 }
 
 MeshData BuildHumanoidMesh() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -53,10 +54,15 @@ struct HumanoidPose {
 
 HumanoidPose BlendPoses(const HumanoidPose& a, const HumanoidPose& b, float t);
 
-// World matrices of every bone for a figure placed by objectToWorld, written as the three
-// rows of each affine matrix (the layout the skinning shader reads).
+// World matrices of every bone for a figure placed by objectToWorld.
+void PoseBoneMatrices(const HumanoidPose& pose, const glm::mat4& objectToWorld,
+                      std::array<glm::mat4, kHumanoidBoneCount>& world);
+// The same, written as the three rows of each affine matrix (the layout the skinning shader
+// reads).
 void PoseBones(const HumanoidPose& pose, const glm::mat4& objectToWorld,
                std::array<glm::vec4, kHumanoidBoneCount * 3>& rows);
+// The index of a bone by its name, or -1.
+int FindHumanoidBone(std::string_view name);
 
 // The body in bind space: each vertex carries (bone, part) in its uv and a vertex colour
 // (white but for the eyes). Built once.

@@ -48,11 +48,12 @@ bool MeshPass::Init(std::string& error) {
 void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, MeshCache& meshes,
                        MaterialResolver& materials) {
     items_.clear();
+    bones_.Clear();
     for (MeshRenderer* r : renderers) {
         GpuMesh* mesh = meshes.Get(r->mesh);
         if (!mesh) continue;  // a custom mesh not registered (yet)
         Aabb bounds = r->bounds();
-        glm::mat4 model = r->transform().localToWorldMatrix();
+        glm::mat4 model = bones_.ModelOf(*r);
         for (size_t s = 0; s < mesh->subMeshes.size(); ++s) {
             const Material& material = s < r->materials.size() ? r->materials[s] : r->material();
             Item item{mesh,

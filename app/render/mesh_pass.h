@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/render/bone_follow.h"
 #include "app/render/frame_view.h"
 #include "app/render/gl_objects.h"
 #include "engine/render/aabb.h"
@@ -64,6 +65,7 @@ private:
     };
     void DrawRuns(int& drawCalls);
 
+    BoneFollow bones_;
     ShaderProgram program_;
     LitUniforms uniforms_;
     GLint atlasLocation_ = -1;

@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
+#include "engine/render/bone_attachment.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -80,6 +81,12 @@ SceneObject& Anchor(Transform& parent, const char* name, glm::vec3 position,
     return anchor;
 }
 
+// Items hung from a body move with the bone they are held by or worn on.
+SceneObject& Riding(SceneObject& anchor, const char* bone) {
+    anchor.AddComponent<BoneAttachment>(bone);
+    return anchor;
+}
+
 // Eight materials the items are made in, so a catalogue of a few shapes reads as many.
 constexpr std::array<Color, 8> kItemPalette = {
     Color::FromBytes(196, 204, 216),  // steel
@@ -92,7 +99,6 @@ constexpr std::array<Color, 8> kItemPalette = {
     Color::FromBytes(170, 110, 210),  // amethyst
 };
 constexpr Color kGrip = Color::FromBytes(92, 58, 36);
-
 
 // Weapons point along +Y from the grip at the origin.
 void BuildWeapon(Transform& root, int index) {
@@ -256,7 +262,8 @@ void BuildBossArmour(Transform& body, const DefaultSkin& skin) {
     const Color bone = Color::FromBytes(236, 226, 200);
     const Color cape = Color::FromBytes(30, 110, 52);
 
-    SceneObject& helm = Anchor(body, "BossHelm", kHatAnchor + glm::vec3(0, -0.09f, 0));
+    SceneObject& helm =
+        Riding(Anchor(body, "BossHelm", kHatAnchor + glm::vec3(0, -0.09f, 0)), "Head");
     Transform& h = helm.transform();
     Part(h, "HelmDome", Mesh::Sphere(), {0, 0.02f, 0}, {0.34f, 0.3f, 0.34f}, dark);
     Part(h, "HelmBand", Mesh::Cylinder(), {0, -0.03f, 0}, {0.35f, 0.03f, 0.35f}, gold);
@@ -324,11 +331,12 @@ SceneObject& BuildBoss(Transform* parent, const BossLook& look) {
     DefaultSkin& skin = body.AddComponent<DefaultSkin>();
     skin.meshRenderer = renderer;
     skin.itemTransfs[DefaultSkin::kWeapon] =
-        &Anchor(body.transform(), "WeaponAnchor", kWeaponAnchor, kWeaponTilt).transform();
+        &Riding(Anchor(body.transform(), "WeaponAnchor", kWeaponAnchor, kWeaponTilt), "Hand.R")
+             .transform();
     skin.itemTransfs[DefaultSkin::kShield] =
-        &Anchor(body.transform(), "ShieldAnchor", kShieldAnchor).transform();
+        &Riding(Anchor(body.transform(), "ShieldAnchor", kShieldAnchor), "LowerArm.L").transform();
     skin.itemTransfs[DefaultSkin::kHat] =
-        &Anchor(body.transform(), "HatAnchor", kHatAnchor).transform();
+        &Riding(Anchor(body.transform(), "HatAnchor", kHatAnchor), "Head").transform();
     BuildBossArmour(body.transform(), skin);
     boss.defaultSkin = &skin;
     boss.meshRenderer = renderer;
@@ -383,11 +391,12 @@ SceneObject& BuildSkinBody(Transform* parent, int templateIndex) {
     DefaultSkin& skin = body.AddComponent<DefaultSkin>();
     skin.meshRenderer = renderer;
     skin.itemTransfs[DefaultSkin::kWeapon] =
-        &Anchor(body.transform(), "WeaponAnchor", kWeaponAnchor, kWeaponTilt).transform();
+        &Riding(Anchor(body.transform(), "WeaponAnchor", kWeaponAnchor, kWeaponTilt), "Hand.R")
+             .transform();
     skin.itemTransfs[DefaultSkin::kShield] =
-        &Anchor(body.transform(), "ShieldAnchor", kShieldAnchor).transform();
+        &Riding(Anchor(body.transform(), "ShieldAnchor", kShieldAnchor), "LowerArm.L").transform();
     skin.itemTransfs[DefaultSkin::kHat] =
-        &Anchor(body.transform(), "HatAnchor", kHatAnchor).transform();
+        &Riding(Anchor(body.transform(), "HatAnchor", kHatAnchor), "Head").transform();
     return body;
 }
 
