@@ -13,6 +13,7 @@
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
 #include "services/attribution/attribution_log.h"
+#include "services/attribution/attribution_startup.h"
 #include "services/social/facebook_manager.h"
 #include "services/social/offline_social_sdk.h"
 #include "services/startup/game_initial_manager.h"
@@ -33,6 +34,16 @@ AttributionLog& BuildAttribution(Scene& scene) {
         log.file = *dir / AttributionLog::kFileName;
     } else {
         Log::Warning("Attribution: no writable data directory; events are not saved");
+    }
+    // Started from the settings document's key (a deployment setting, not code).
+    AttributionStartup& startup = object.AddComponent<AttributionStartup>();
+    startup.service = &log;
+    if (std::optional<std::string> text = Resources::LoadText(kSettingsResource)) {
+        const ParsedSettings parsed = ParseInitialSettings(*text);
+        if (parsed.data) {
+            startup.devKey = parsed.data->attributionDevKey;
+            startup.appID = parsed.data->attributionIosAppId;
+        }
     }
     scene.DontDestroyOnLoad(object);
     return log;

@@ -29,9 +29,24 @@ std::string AttributionLog::FormatLine(std::string_view name, const Params& para
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void AttributionLog::Init(std::string_view devKey, AttributionListener* listener) {
+    devKey_ = devKey;
+    listener_ = listener;
+    if (devKey_.empty()) {
+        Development::Log("AttributionLog: running without a developer key");
+    }
+}
+
+void AttributionLog::StartSDK() {
+    started_ = true;
+    if (listener_) listener_->OnConversionDataFail("no attribution network on this device");
+}
+
 void AttributionLog::SendEvent(std::string_view name, const Params& params) {
     std::string error;
-    if (Append(FormatLine(name, params), error)) {
+    const std::string line = FormatLine(name, params);
+    if (isDebug_) Development::Log("AttributionLog: " + line);
+    if (Append(line, error)) {
         failing_ = false;
         return;
     }

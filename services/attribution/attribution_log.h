@@ -24,7 +24,16 @@ public:
     // warning).
     std::filesystem::path file;
 
+    // In debug mode every event is also written to the game's log.
+    void SetIsDebug(bool isDebug) override { isDebug_ = isDebug; }
+    // The key is kept for the session only; nothing writes it anywhere.
+    void Init(std::string_view devKey, AttributionListener* listener) override;
+    // A log on the device has no network to attribute the install: a listener hears that
+    // there is no conversion data.
+    void StartSDK() override;
     void SendEvent(std::string_view name, const Params& params) override;
+    bool started() const { return started_; }
+    bool hasDevKey() const { return !devKey_.empty(); }
 
     // The data directory the installed preference store writes to, or none when the
     // preferences are kept in memory only (no writable directory, or a test).
@@ -38,6 +47,10 @@ private:
 
     // One warning per run of failures, so a read-only disk does not flood the log.
     bool failing_ = false;
+    bool isDebug_ = false;
+    bool started_ = false;
+    std::string devKey_;
+    AttributionListener* listener_ = nullptr;
 };
 
 }  // namespace hb

@@ -23,6 +23,9 @@ public:
     };
     std::vector<Sent> sent;
 
+    void SetIsDebug(bool) override {}
+    void Init(std::string_view, AttributionListener*) override {}
+    void StartSDK() override {}
     void SendEvent(std::string_view name, const Params& params) override {
         sent.push_back({std::string(name), params});
     }

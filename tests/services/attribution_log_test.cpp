@@ -12,6 +12,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "services/attribution/attribution_startup.h"
 
 namespace hb::test {
 namespace {
@@ -109,6 +110,32 @@ TEST_F(AttributionLogTest, TheDataDirectoryIsTheOneThePreferencesUse) {
     Prefs::Install(store.get());
     EXPECT_EQ(AttributionLog::DataDirectory(), dir / "data");
     Prefs::Install(nullptr);
+}
+
+TEST_F(AttributionLogTest, TheStartUpStartsTheServiceWithItsKeyAndNeverShowsTheKey) {
+    for (bool wantConversion : {true, false}) {
+        SCOPED_TRACE(wantConversion);
+        LogCapture capture;
+        AttributionLog& service = Make("Service").AddComponent<AttributionLog>();
+        service.file = dir / ("started-" + std::to_string(wantConversion) + ".jsonl");
+        AttributionStartup& startup = service.gameObject().AddComponent<AttributionStartup>();
+        startup.service = &service;
+        startup.devKey = "k3y-s3cr3t";
+        startup.isDebug = true;
+        startup.getConversionData = wantConversion;
+        Frames(1);
+        EXPECT_TRUE(service.started());
+        EXPECT_TRUE(service.hasDevKey());
+        // A log on the device attributes nothing; the listener hears so only when asked.
+        EXPECT_EQ(capture.Contains("Attribution: no conversion data"), wantConversion);
+        service.SendEvent("level_up", {{"level", "2"}});
+        EXPECT_TRUE(capture.Contains("\"event\":\"level_up\""));  // debug mode echoes events
+        for (const std::string& line : capture.Lines())
+            EXPECT_EQ(line.find("k3y-s3cr3t"), std::string::npos) << line;
+        std::ifstream in(service.file);
+        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(written.find("k3y-s3cr3t"), std::string::npos);
+    }
 }
 
 }  // namespace
