@@ -45,8 +45,11 @@ constexpr Color kGold = Color::FromBytes(255, 210, 60);
 constexpr Color kInk = Color::FromBytes(38, 42, 60);
 
 constexpr int kColumns = 6;
-constexpr float kCellPitch = 104.0f;
-constexpr float kCellSize = 96.0f;
+constexpr float kPageLift = 90.0f;
+// Above the ad banner that runs along the bottom of the screen.
+constexpr float kButtonsY = 180.0f;
+constexpr float kCellPitch = 96.0f;
+constexpr float kCellSize = 88.0f;
 constexpr const char* kTabNames[] = {"WEAPONS", "SHIELDS", "HATS", "SKINS"};
 // The icon each tab shows: an item of its own slot.
 constexpr int kTabIconItem[] = {0, 0, 1, 3};
@@ -121,8 +124,8 @@ void BuildStage(Scene& scene) {
     camera.fieldOfView = 40.0f;
     // Set back and looking down past the model, so it stands in the upper part of the
     // screen, above the tabs and the grid.
-    cameraObj.transform().SetPosition({0.0f, 1.1f, -5.6f});
-    cameraObj.transform().LookAt({0.0f, -0.36f, 0.0f});
+    cameraObj.transform().SetPosition({0.0f, 1.1f, -6.4f});
+    cameraObj.transform().LookAt({0.0f, -0.76f, 0.0f});
 
     SceneObject& pedestal = scene.CreateObject("Pedestal");
     pedestal.transform().localPosition = {0.0f, -0.06f, 0.0f};
@@ -159,7 +162,7 @@ void BuildTopBar(ShopManager& shop, Transform& canvas) {
 
 void BuildTabs(ShopManager& shop, Transform& canvas) {
     RectTransform& tabs =
-        UiNode("tabs", &canvas, {{0.5f, 1.0f}, {0, -860}, {1000, 150}, {0.5f, 0.5f}});
+        UiNode("tabs", &canvas, {{0.5f, 1.0f}, {0, -770}, {1000, 150}, {0.5f, 0.5f}});
     shop.btnsTransf = &tabs.transform();
     for (int i = 0; i < ShopManager::kSlots; ++i) {
         const float x = -375.0f + 250.0f * static_cast<float>(i);
@@ -192,14 +195,17 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
     RectTransform& pages = UiFill("shops", &canvas);
     shop.shopsTransf = &pages.transform();
     for (int slot = 0; slot < ShopManager::kSlots; ++slot) {
+        // Hung above the canvas's top edge, so the grid's fixed offset below the page puts
+        // it under the tabs with room for the buttons and the banner at the bottom.
         RectTransform& page = UiNode(std::string("page") + kTabNames[slot], &pages.transform(),
-                                     {{0.5f, 1.0f}, {0, 0}, {1080, 1920}, {0.5f, 1.0f}});
+                                     {{0.5f, 1.0f}, {0, kPageLift}, {1080, 1920}, {0.5f, 1.0f}});
         const bool takeOff = slot < 3;
         const int count = UserData::itemCounts[static_cast<size_t>(slot)];
         const int cells = count + (takeOff ? 1 : 0);
         const int rows = (cells + kColumns - 1) / kColumns;
         UiImage("card", &page.transform(),
-                {{0.5f, 1.0f}, {0, -940}, {1040, 760}, {0.5f, 1.0f}}, "panel", kCard);
+                {{0.5f, 1.0f}, {0, -850 - kPageLift}, {1040, 710}, {0.5f, 1.0f}}, "panel",
+                kCard);
         RectTransform& grid =
             UiNode("grid", &page.transform(),
                    {{0.5f, 1.0f},
@@ -246,7 +252,7 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
 }
 
 void BuildBuyButtons(ShopManager& shop, Transform& canvas) {
-    Image& buy = UiImage("buyRandomButton", &canvas, {{0.5f, 0.0f}, {-215, 70}, {560, 160}},
+    Image& buy = UiImage("buyRandomButton", &canvas, {{0.5f, 0.0f}, {-215, kButtonsY}, {560, 160}},
                          "panel_lip", kGreen);
     Button& buyButton = buy.gameObject().AddComponent<Button>();
     OnClick(buyButton, shop, [](ShopManager& s) { s.BuyRandom(); });
@@ -257,7 +263,7 @@ void BuildBuyButtons(ShopManager& shop, Transform& canvas) {
                                      {{0.5f, 0.0f}, {40, 20}, {220, 70}}, "300", 54, kGold);
     shop.buyRandomBtnObj = &buy.gameObject();
 
-    Button& video = UiButton("videoMoneyButton", &canvas, {{0.5f, 0.0f}, {300, 70}, {380, 160}},
+    Button& video = UiButton("videoMoneyButton", &canvas, {{0.5f, 0.0f}, {300, kButtonsY}, {380, 160}},
                              "", kBlue);
     OnClick(video, shop, [](ShopManager& s) { s.Get150Money(); });
     UiImage("videoMoneyIcon", &video.transform(), {{0.0f, 0.5f}, {26, 6}, {84, 84}}, "play");
