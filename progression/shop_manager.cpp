@@ -86,6 +86,7 @@ const std::string& ShopManager::Icon(int slot, int item) const {
 }
 
 void ShopManager::Start() {
+    Log::Info("Shop: open");
     GSystem::SaveUserData();
     FitScreenSize();
     UpdateMoneyUI();
