@@ -1,18 +1,20 @@
 #include "scenes/shop/shop_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "battle/shop_model.h"
 #include "engine/log.h"
-#include "engine/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_registry.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
@@ -44,6 +46,7 @@ constexpr Color kBlue = Color::FromBytes(70, 140, 255);
 constexpr Color kGold = Color::FromBytes(255, 210, 60);
 constexpr Color kInk = Color::FromBytes(38, 42, 60);
 
+constexpr float kReferenceWidth = 1080.0f, kReferenceHeight = 1920.0f;
 constexpr int kColumns = 6;
 constexpr float kPageLift = 90.0f;
 // Above the ad banner that runs along the bottom of the screen.
@@ -79,8 +82,8 @@ void RegisterShopSprites() {
             c.Shape(
                 [](glm::vec2 p) {
                     const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
-                    const float box = glm::length(glm::max(d, 0.0f)) +
-                                      std::min(std::max(d.x, d.y), 0.0f) - 16;
+                    const float box =
+                        glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - 16;
                     return std::abs(box) - 3.5f;
                 },
                 {0, 0}, {100, 100}, kGreen);
@@ -93,8 +96,8 @@ void RegisterShopSprites() {
             c.Shape(
                 [](glm::vec2 p) {
                     const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
-                    const float box = glm::length(glm::max(d, 0.0f)) +
-                                      std::min(std::max(d.x, d.y), 0.0f) - 16;
+                    const float box =
+                        glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - 16;
                     return std::abs(box) - 5.0f;
                 },
                 {0, 0}, {100, 100}, Color::FromBytes(255, 230, 90), 3);
@@ -148,15 +151,16 @@ void BuildStage(Scene& scene) {
 }
 
 void BuildTopBar(ShopManager& shop, Transform& canvas) {
-    Button& back = UiButton("backButton", &canvas, {{0.0f, 1.0f}, {40, -40}, {260, 120}}, "BACK",
-                            kBlue);
+    // Sized for the narrowest phones, where the height-fitted canvas is under 900 wide.
+    Button& back =
+        UiButton("backButton", &canvas, {{0.0f, 1.0f}, {30, -40}, {220, 110}}, "BACK", kBlue);
     OnClick(back, shop, [](ShopManager& s) { s.BackToGame(); });
-    UiText("shopTitle", &canvas, {{0.5f, 1.0f}, {0, -50}, {420, 110}}, "SHOP", 96, kGold);
-    Image& money = UiImage("moneyPanel", &canvas, {{1.0f, 1.0f}, {-40, -45}, {330, 110}}, "pill",
+    UiText("shopTitle", &canvas, {{0.5f, 1.0f}, {-20, -45}, {240, 110}}, "SHOP", 84, kGold);
+    Image& money = UiImage("moneyPanel", &canvas, {{1.0f, 1.0f}, {-30, -45}, {290, 100}}, "pill",
                            kInk.WithAlpha(0.75f));
-    UiImage("moneyIcon", &money.transform(), {{0.0f, 0.5f}, {14, 0}, {86, 86}}, "coin");
-    shop.moneyText = &UiText("moneyText", &money.transform(), {{1.0f, 0.5f}, {-28, 2}, {210, 90}},
-                             "0", 60, Color::white);
+    UiImage("moneyIcon", &money.transform(), {{0.0f, 0.5f}, {12, 0}, {78, 78}}, "coin");
+    shop.moneyText = &UiText("moneyText", &money.transform(), {{1.0f, 0.5f}, {-24, 2}, {180, 84}},
+                             "0", 54, Color::white);
     shop.moneyText->alignment = TextAnchor::MiddleRight;
 }
 
@@ -167,9 +171,9 @@ void BuildTabs(ShopManager& shop, Transform& canvas) {
     for (int i = 0; i < ShopManager::kSlots; ++i) {
         const float x = -375.0f + 250.0f * static_cast<float>(i);
         // Laid out from the tabs' centre line, so raising one moves only its local y.
-        Image& hit = UiImage(std::string("tab") + kTabNames[i], &tabs.transform(),
-                             {{0.5f, 0.5f}, {x, 0}, {236, 150}, {0.5f, 0.5f}}, "panel",
-                             Color(1, 1, 1, 0));
+        Image& hit =
+            UiImage(std::string("tab") + kTabNames[i], &tabs.transform(),
+                    {{0.5f, 0.5f}, {x, 0}, {236, 150}, {0.5f, 0.5f}}, "panel", Color(1, 1, 1, 0));
         Button& button = hit.gameObject().AddComponent<Button>();
         OnClick(button, shop, [i](ShopManager& s) { s.ChangeShop(i); });
         for (int look = 0; look < 2; ++look) {
@@ -199,13 +203,22 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
         // it under the tabs with room for the buttons and the banner at the bottom.
         RectTransform& page = UiNode(std::string("page") + kTabNames[slot], &pages.transform(),
                                      {{0.5f, 1.0f}, {0, kPageLift}, {1080, 1920}, {0.5f, 1.0f}});
+        page.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        page.SetOffsetMin({0.0f, kPageLift - 1920.0f});
+        page.SetOffsetMax({0.0f, kPageLift});
         const bool takeOff = slot < 3;
         const int count = UserData::itemCounts[static_cast<size_t>(slot)];
         const int cells = count + (takeOff ? 1 : 0);
         const int rows = (cells + kColumns - 1) / kColumns;
-        UiImage("card", &page.transform(),
-                {{0.5f, 1.0f}, {0, -850 - kPageLift}, {1040, 710}, {0.5f, 1.0f}}, "panel",
-                kCard);
+        // As wide as the screen allows, margins aside, like the grid FitScreenSize narrows.
+        RectTransform& card =
+            *UiImage("card", &page.transform(),
+                     {{0.5f, 1.0f}, {0, -850 - kPageLift}, {1040, 710}, {0.5f, 1.0f}}, "panel",
+                     kCard)
+                 .rectTransform();
+        card.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        card.SetOffsetMin({20.0f, -850.0f - kPageLift - 710.0f});
+        card.SetOffsetMax({-20.0f, -850.0f - kPageLift});
         RectTransform& grid =
             UiNode("grid", &page.transform(),
                    {{0.5f, 1.0f},
@@ -222,13 +235,21 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
                                   item == -1 ? kNoItemIcon : kLockedIcon);
             Button& button = cell.gameObject().AddComponent<Button>();
             switch (slot) {
-                case 0: OnClick(button, shop, [item](ShopManager& s) { s.SelectWeapon(item); }); break;
-                case 1: OnClick(button, shop, [item](ShopManager& s) { s.SelectShield(item); }); break;
-                case 2: OnClick(button, shop, [item](ShopManager& s) { s.SelectHat(item); }); break;
-                default: OnClick(button, shop, [item](ShopManager& s) { s.SelectSkin(item); }); break;
+                case 0:
+                    OnClick(button, shop, [item](ShopManager& s) { s.SelectWeapon(item); });
+                    break;
+                case 1:
+                    OnClick(button, shop, [item](ShopManager& s) { s.SelectShield(item); });
+                    break;
+                case 2:
+                    OnClick(button, shop, [item](ShopManager& s) { s.SelectHat(item); });
+                    break;
+                default:
+                    OnClick(button, shop, [item](ShopManager& s) { s.SelectSkin(item); });
+                    break;
             }
-            Image& video = UiImage("video", &cell.transform(), {{1.0f, 0.0f}, {-4, 4}, {40, 40}},
-                                   "play");
+            Image& video =
+                UiImage("video", &cell.transform(), {{1.0f, 0.0f}, {-4, 4}, {40, 40}}, "play");
             video.raycastTarget = false;
             video.gameObject().SetActive(false);
         }
@@ -239,8 +260,8 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
         shop.itemSelected[static_cast<size_t>(slot)] = &marker.transform();
         page.gameObject().SetActive(slot == 0);
     }
-    Image& highlight = UiImage("buyHighlight", &canvas, {{0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}},
-                               "shop_highlight");
+    Image& highlight = UiImage("buyHighlight", &canvas,
+                               {{0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}}, "shop_highlight");
     highlight.raycastTarget = false;
     highlight.gameObject().SetActive(false);
     shop.buyHighlight = &highlight.transform();
@@ -252,22 +273,24 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
 }
 
 void BuildBuyButtons(ShopManager& shop, Transform& canvas) {
-    Image& buy = UiImage("buyRandomButton", &canvas, {{0.5f, 0.0f}, {-215, kButtonsY}, {560, 160}},
-                         "panel_lip", kGreen);
+    // At fixed fractions of the width, so both fit a narrow phone and spread on a wide one.
+    Image& buy =
+        UiImage("buyRandomButton", &canvas,
+                {{0.3f, 0.0f}, {0, kButtonsY}, {440, 160}, {0.5f, 0.0f}}, "panel_lip", kGreen);
     Button& buyButton = buy.gameObject().AddComponent<Button>();
     OnClick(buyButton, shop, [](ShopManager& s) { s.BuyRandom(); });
-    UiText("buyRandomLabel", &buy.transform(), {{0.5f, 1.0f}, {0, -14}, {540, 64}}, "BUY RANDOM",
-           46, Color::white);
+    UiText("buyRandomLabel", &buy.transform(), {{0.5f, 1.0f}, {0, -14}, {420, 64}}, "BUY RANDOM",
+           44, Color::white);
     UiImage("buyRandomCoin", &buy.transform(), {{0.5f, 0.0f}, {-90, 22}, {64, 64}}, "coin");
     shop.buyRandomPriceTxt = &UiText("buyRandomPrice", &buy.transform(),
                                      {{0.5f, 0.0f}, {40, 20}, {220, 70}}, "300", 54, kGold);
     shop.buyRandomBtnObj = &buy.gameObject();
 
-    Button& video = UiButton("videoMoneyButton", &canvas, {{0.5f, 0.0f}, {300, kButtonsY}, {380, 160}},
-                             "", kBlue);
+    Button& video = UiButton("videoMoneyButton", &canvas,
+                             {{0.77f, 0.0f}, {0, kButtonsY}, {320, 160}, {0.5f, 0.0f}}, "", kBlue);
     OnClick(video, shop, [](ShopManager& s) { s.Get150Money(); });
-    UiImage("videoMoneyIcon", &video.transform(), {{0.0f, 0.5f}, {26, 6}, {84, 84}}, "play");
-    UiText("videoMoneyLabel", &video.transform(), {{1.0f, 0.5f}, {-26, 6}, {250, 90}}, "+150", 60,
+    UiImage("videoMoneyIcon", &video.transform(), {{0.0f, 0.5f}, {22, 6}, {80, 80}}, "play");
+    UiText("videoMoneyLabel", &video.transform(), {{1.0f, 0.5f}, {-22, 6}, {200, 90}}, "+150", 58,
            kGold);
 }
 
@@ -294,15 +317,24 @@ void BuildShopScene(Scene& scene) {
     // The layout fits the screen's height; the shop narrows its rows for taller phones.
     canvas.matchWidthOrHeight = 1.0f;
     ShopManager& shop = canvas.gameObject().AddComponent<ShopManager>();
-    for (int i = 0; i < UserData::itemCounts[0]; ++i) shop.weaponSprites.push_back(ItemIconId(0, i));
-    for (int i = 0; i < UserData::itemCounts[1]; ++i) shop.shieldSprites.push_back(ItemIconId(1, i));
+    for (int i = 0; i < UserData::itemCounts[0]; ++i)
+        shop.weaponSprites.push_back(ItemIconId(0, i));
+    for (int i = 0; i < UserData::itemCounts[1]; ++i)
+        shop.shieldSprites.push_back(ItemIconId(1, i));
     for (int i = 0; i < UserData::itemCounts[2]; ++i) shop.hatSprites.push_back(ItemIconId(2, i));
     for (int i = 0; i < UserData::itemCounts[3]; ++i) shop.skinSprites.push_back(ItemIconId(3, i));
     BuildTopBar(shop, canvas.transform());
     // The pages first, so the raised tab stands in front of the card.
-    BuildPages(shop, canvas.transform());
+    // The grid's card and the buttons keep to a phone-wide column on a wide window.
+    const float canvasWidth = kReferenceHeight * static_cast<float>(Screen::width()) /
+                              static_cast<float>(std::max(Screen::height(), 1));
+    RectTransform& column = RectTransform::Create("column", &canvas.transform());
+    column.SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    column.SetSizeDelta({std::min(kReferenceWidth, canvasWidth), 0.0f});
+    column.SetAnchoredPosition({0.0f, 0.0f});
+    BuildPages(shop, column.transform());
     BuildTabs(shop, canvas.transform());
-    BuildBuyButtons(shop, canvas.transform());
+    BuildBuyButtons(shop, column.transform());
 }
 
 }  // namespace hb
