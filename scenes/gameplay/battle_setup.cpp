@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/default_skin.h"
 #include "battle/emoji.h"
 #include "battle/fight_manager.h"
-#include "battle/default_skin.h"
 #include "battle/fighter.h"
 #include "battle/global_assets.h"
 #include "battle/skin_changer.h"
@@ -20,10 +20,11 @@
 #include "engine/ui/rect_transform.h"
 #include "match/game_manager.h"
 #include "match/user_data.h"
+#include "scenes/content/glow_burst.h"
 #include "scenes/content/skin_looks.h"
 #include "scenes/gameplay/fighter_body.h"
-#include "scenes/shop/item_icons.h"
 #include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shop/item_icons.h"
 
 namespace hb {
 namespace {
@@ -137,41 +138,13 @@ Template EmojiTemplate(const std::string& sprite, const GameplayTuning::Battle& 
 
 // --- Particle bursts ----------------------------------------------------------------
 
-struct BurstLook {
-    int count;
-    MinMax lifetime, speed, size;
-    Color color;
-    float gravity;
-    ParticleSystemShapeType shape;
-};
-
-Template BurstTemplate(const char* name, const BurstLook& look) {
+// Played once and gone: the burst leaves by itself.
+Template BurstTemplate(const GlowBurst& look) {
     Template t;
-    t.name = name;
-    t.build = [name = std::string(name), look](Transform* parent) -> SceneObject& {
-        SceneObject& object = Scene::Current().CreateObject(name, parent);
-        ParticleSystem& ps = object.AddComponent<ParticleSystem>();
-        ps.main.duration = 1.0f;
-        ps.main.loop = false;
-        ps.main.startLifetime = look.lifetime;
-        ps.main.startSpeed = look.speed;
-        ps.main.startSize = look.size;
-        ps.main.startColor = look.color;
-        ps.main.gravityModifier = look.gravity;
-        ps.main.maxParticles = look.count;
-        ps.main.simulationSpace = ParticleSystemSimulationSpace::World;
-        ps.emission.rateOverTime = 0.0f;
-        ps.emission.bursts = {ParticleSystem::Burst(0.0f, look.count)};
-        ps.shape.shapeType = look.shape;
-        ps.shape.radius = 0.1f;
-        ps.sizeOverLifetime.enabled = true;
-        ps.sizeOverLifetime.endMultiplier = 0.2f;
-        ps.colorOverLifetime.enabled = true;
-        Material m = Named(name.c_str(), Color::white);
-        m.unlit = true;
-        m.additive = true;
-        m.texture = "circle";
-        ps.SetMaterial(m);
+    t.name = look.name;
+    t.build = [look](Transform* parent) -> SceneObject& {
+        SceneObject& object = Scene::Current().CreateObject(look.name, parent);
+        SetUpGlowBurst(object.AddComponent<ParticleSystem>(), look);
         object.scene().Destroy(object, kEffectLifetime);
         return object;
     };
@@ -244,15 +217,13 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
     fm.red = Named("crate_red", GameManager::SideColor(1));
     fm.green = Named("crate_green", GameManager::SideColor(2));
     const Color gold = Color::FromBytes(255, 214, 80);
-    fm.cupHitPS0 = BurstTemplate(
-        "CupHitPS0", {40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f), MinMax(0.12f, 0.25f), gold, 0.6f,
-                      ParticleSystemShapeType::Sphere});
-    fm.cupHitPS1 = BurstTemplate("CupHitPS1",
-                                 {16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f), MinMax(0.35f, 0.55f),
-                                  Color::white, 0.0f, ParticleSystemShapeType::Hemisphere});
-    fm.fighterHitPS = BurstTemplate(
-        "FighterHitPS", {10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f), MinMax(0.08f, 0.16f),
-                         Color::FromBytes(255, 240, 170), 0.0f, ParticleSystemShapeType::Sphere});
+    fm.cupHitPS0 = BurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
+                                  MinMax(0.12f, 0.25f), gold, 0.6f});
+    fm.cupHitPS1 = BurstTemplate({"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f),
+                                  MinMax(0.35f, 0.55f), Color::white, 0.0f,
+                                  ParticleSystemShapeType::Hemisphere});
+    fm.fighterHitPS = BurstTemplate({"FighterHitPS", 10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f),
+                                     MinMax(0.08f, 0.16f), Color::FromBytes(255, 240, 170)});
 }
 
 }  // namespace

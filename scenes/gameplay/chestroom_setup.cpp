@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
@@ -24,7 +25,7 @@
 #include "match/game_manager.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
-#include "engine/render/skinned_mesh_renderer.h"
+#include "scenes/content/glow_burst.h"
 #include "scenes/content/skin_looks.h"
 #include "scenes/gameplay/fighter_body.h"
 #include "scenes/gameplay/gameplay_tuning.h"
@@ -146,40 +147,15 @@ SceneObject& OpenedChest(Transform& root, Chest& chest) {
     return open;
 }
 
-struct BurstLook {
-    const char* name;
-    int count;
-    MinMax lifetime, speed, size;
-    Color color;
-    float gravity;
-};
+// Chest bursts spray up and out of the lid and fade to almost nothing.
+constexpr ParticleSystemShapeType kChestBurstShape = ParticleSystemShapeType::Hemisphere;
 
-ParticleSystem& Burst(Transform& parent, const BurstLook& look) {
-    SceneObject& object = Node(parent, look.name, {0, 0.6f, 0});
+// Waits for its chest to open.
+ParticleSystem& Burst(Transform& parent, const GlowBurst& look) {
+    SceneObject& object = Node(parent, look.name.c_str(), {0, 0.6f, 0});
     ParticleSystem& ps = object.AddComponent<ParticleSystem>();
-    ps.main.duration = 1.0f;
-    ps.main.loop = false;
+    SetUpGlowBurst(ps, look);
     ps.main.playOnAwake = false;
-    ps.main.startLifetime = look.lifetime;
-    ps.main.startSpeed = look.speed;
-    ps.main.startSize = look.size;
-    ps.main.startColor = look.color;
-    ps.main.gravityModifier = look.gravity;
-    ps.main.maxParticles = look.count;
-    ps.main.simulationSpace = ParticleSystemSimulationSpace::World;
-    ps.emission.rateOverTime = 0.0f;
-    ps.emission.bursts = {ParticleSystem::Burst(0.0f, look.count)};
-    ps.shape.shapeType = ParticleSystemShapeType::Hemisphere;
-    ps.shape.radius = 0.3f;
-    ps.sizeOverLifetime.enabled = true;
-    ps.sizeOverLifetime.endMultiplier = 0.1f;
-    ps.colorOverLifetime.enabled = true;
-    Material m;
-    m.name = look.name;
-    m.unlit = true;
-    m.additive = true;
-    m.texture = "circle";
-    ps.SetMaterial(m);
     return ps;
 }
 
@@ -204,14 +180,15 @@ Chest& BuildChest(Transform& grid, int index, const GameplayTuning::Chestroom& t
     chest.anim = ClosedChest(root.transform()).GetComponent<Animator>();
     chest.openedObj = &OpenedChest(root.transform(), chest);
     chest.moneyLabelRise = 1.25f;
-    chest.openPS1 = &Burst(root.transform(), {"OpenPS1", 36, MinMax(0.5f, 0.9f), MinMax(2.5f, 5.0f),
-                                              MinMax(0.08f, 0.18f), kGold, 0.8f});
-    chest.openPS2 =
-        &Burst(root.transform(), {"OpenPS2", 10, MinMax(0.3f, 0.5f), MinMax(0.5f, 1.2f),
-                                  MinMax(0.6f, 1.0f), Color::white.WithAlpha(0.7f), 0.0f});
-    chest.openPS3 =
-        &Burst(root.transform(), {"OpenPS3", 24, MinMax(0.7f, 1.1f), MinMax(2.0f, 3.5f),
-                                  MinMax(0.1f, 0.16f), Color::FromBytes(255, 120, 200), 0.5f});
+    chest.openPS1 =
+        &Burst(root.transform(), {"OpenPS1", 36, MinMax(0.5f, 0.9f), MinMax(2.5f, 5.0f),
+                                  MinMax(0.08f, 0.18f), kGold, 0.8f, kChestBurstShape, 0.3f, 0.1f});
+    chest.openPS2 = &Burst(root.transform(), {"OpenPS2", 10, MinMax(0.3f, 0.5f), MinMax(0.5f, 1.2f),
+                                              MinMax(0.6f, 1.0f), Color::white.WithAlpha(0.7f),
+                                              0.0f, kChestBurstShape, 0.3f, 0.1f});
+    chest.openPS3 = &Burst(root.transform(), {"OpenPS3", 24, MinMax(0.7f, 1.1f), MinMax(2.0f, 3.5f),
+                                              MinMax(0.1f, 0.16f), Color::FromBytes(255, 120, 200),
+                                              0.5f, kChestBurstShape, 0.3f, 0.1f});
     Image& label = UiImage("chestMoney" + std::to_string(index), &canvasPanel,
                            {{0.0f, 0.0f}, {0, 0}, {250, 90}}, "pill", kDim);
     label.rectTransform()->SetPivot({0.5f, 0.5f});
