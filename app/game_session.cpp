@@ -31,6 +31,7 @@
 #include "progression/chestroom_manager.h"
 #include "progression/geo_country.h"
 #include "progression/identity.h"
+#include "progression/shop_manager.h"
 #include "scenes/scene_catalog.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/simulated_ad_service.h"
@@ -293,6 +294,13 @@ std::string GameSession::DumpState() const {
         dump["chestroom"] = {{"keys", room->KeysLeft()},
                              {"opened", *room->unlockedChestIndices},
                              {"prizes", room->prizeData}};
+    }
+    // The price only while the open tab has something left to sell.
+    if (ShopManager* shop = ShopManager::Instance()) {
+        dump["shop"] = {{"tab", shop->shopIndex}};
+        if (ShopManager::IsBuyable(shop->shopIndex))
+            dump["shop"]["price"] = ShopManager::Price(shop->shopIndex);
+        dump["shop"]["buying"] = shop->inBuyRandomAnimation;
     }
     if (AdManager* ads = AdManager::Instance(); ads && ads->adService) {
         const AdCounts counts = ads->adService->Counts();

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -123,6 +125,25 @@ TEST_F(HeadlessRun, ADataDirectoryThatCannotBeWrittenStillPlays) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["frame"], 5);
     EXPECT_THAT(run.err, HasSubstr("error"));
+}
+
+TEST_F(HeadlessRun, TheShopIsPlayedByItsButtonsAndDumpsItsTabAndPrice) {
+    GameRun run =
+        RunGame(Args("scene Shop\nframes 3\ndump\nclick tabHATS\nframes 2\ndump\nclick backButton\n"
+                     "frames 3\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> dumps;  // one object a line
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["scene"], "Shop");
+    EXPECT_EQ(dumps[0]["shop"]["tab"], 0);
+    EXPECT_EQ(dumps[0]["shop"]["price"], 300);
+    EXPECT_EQ(dumps[0]["shop"]["buying"], false);
+    EXPECT_EQ(dumps[1]["shop"]["tab"], 2);
+    EXPECT_EQ(dumps[1]["shop"]["price"], 2000);
+    EXPECT_EQ(dumps[2]["scene"], "Gameplay1");
+    EXPECT_FALSE(dumps[2].contains("shop"));
 }
 
 }  // namespace
