@@ -4,12 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "battle/default_skin.h"
 #include "battle/shop_model.h"
 #include "engine/log.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -73,6 +76,43 @@ protected:
 
 private:
     float elapsed_ = 0;
+};
+
+// The preview stands ready with a weapon in hand, idles without one, and cheers for a
+// moment whenever its look changes, so every choice gets an answer.
+class PreviewPose : public Component {
+public:
+    static constexpr float kCheerTime = 1.4f;
+    static constexpr float kFade = 0.2f;
+
+protected:
+    void Update() override {
+        const ShopModel* model = ShopModel::Instance();
+        const DefaultSkin* skin = model ? model->defaultSkin.Get() : nullptr;
+        Animator* animator = skin ? skin->gameObject().GetComponent<Animator>() : nullptr;
+        if (!animator) return;
+        const std::string& mesh = skin->meshRenderer ? skin->meshRenderer->sharedMesh.id : none_;
+        if (model->equippedItems != items_ || model->templateIndex != body_ || mesh != mesh_) {
+            if (seen_) cheer_ = kCheerTime;
+            items_ = model->equippedItems;
+            body_ = model->templateIndex;
+            mesh_ = mesh;  // copies only when the look changed
+            seen_ = true;
+        }
+        cheer_ -= Time::deltaTime();
+        const std::string_view state = cheer_ > 0                      ? "Celebrate1"
+                                       : model->equippedItems[0] != -1 ? "SwordAndShieldIdle"
+                                                                       : "Idle";
+        if (!animator->IsName(state)) animator->CrossFade(state, kFade);
+    }
+
+private:
+    std::array<int, 3> items_{};
+    int body_ = -1;
+    std::string mesh_;
+    const std::string none_;
+    bool seen_ = false;
+    float cheer_ = 0;
 };
 
 void RegisterShopSprites() {
@@ -148,6 +188,7 @@ void BuildStage(Scene& scene) {
     SceneObject& model = scene.CreateObject("ShopModel");
     model.AddComponent<ShopModel>();
     model.AddComponent<Sway>();
+    model.AddComponent<PreviewPose>();
 }
 
 void BuildTopBar(ShopManager& shop, Transform& canvas) {
