@@ -26,6 +26,7 @@
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
 #include "scenes/content/glow_burst.h"
+#include "scenes/content/gradient_backdrop.h"
 #include "scenes/content/skin_looks.h"
 #include "scenes/gameplay/fighter_body.h"
 #include "scenes/gameplay/gameplay_tuning.h"
@@ -245,28 +246,11 @@ void SkinPreviews(Transform& list, float scale, bool withGlow) {
 
 // A tall gradient from a warm glow behind the chests to a deep violet above and below.
 Mesh BackdropMesh() {
-    const std::string id = "chestroom_backdrop";
-    if (!MeshLibrary::Contains(id)) {
-        MeshData m;
-        const std::array<float, 5> ys = {-1.0f, -0.35f, 0.05f, 0.45f, 1.0f};
-        const std::array<Color, 5> colors = {
-            Color::FromBytes(34, 16, 60), Color::FromBytes(96, 40, 110),
-            Color::FromBytes(170, 80, 120), Color::FromBytes(80, 36, 112),
-            Color::FromBytes(26, 14, 54)};
-        for (size_t k = 0; k < ys.size(); ++k) {
-            for (float x : {-1.0f, 1.0f}) {
-                m.positions.push_back({x, ys[k], 0.0f});
-                m.normals.push_back({0, 0, -1});
-                m.colors.push_back(colors[k]);
-            }
-        }
-        for (uint32_t k = 0; k + 1 < ys.size(); ++k) {
-            const uint32_t a = 2 * k;
-            m.indices.insert(m.indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-        }
-        MeshLibrary::Register(id, std::move(m));
-    }
-    return Mesh::Custom(id);
+    static constexpr std::array<float, 5> kYs = {-1.0f, -0.35f, 0.05f, 0.45f, 1.0f};
+    static constexpr std::array<Color, 5> kColors = {
+        Color::FromBytes(34, 16, 60), Color::FromBytes(96, 40, 110), Color::FromBytes(170, 80, 120),
+        Color::FromBytes(80, 36, 112), Color::FromBytes(26, 14, 54)};
+    return GradientBackdropMesh("chestroom_backdrop", kYs, kColors);
 }
 
 void BuildBackdrop(Transform& room, const GameplayTuning::Chestroom& t, float fieldOfView) {

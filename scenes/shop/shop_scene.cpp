@@ -1,6 +1,7 @@
 #include "scenes/shop/shop_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "match/g_system.h"
 #include "match/user_data.h"
 #include "progression/shop_manager.h"
+#include "scenes/content/gradient_backdrop.h"
 #include "scenes/debug_panel.h"
 #include "scenes/gameplay/battle_setup.h"
 #include "scenes/gameplay/gameplay_tuning.h"
@@ -41,6 +43,7 @@ namespace hb {
 namespace {
 
 constexpr Color kBackdrop = Color::FromBytes(92, 70, 160);
+constexpr Color kHorizon = Color::FromBytes(150, 122, 214);
 constexpr Color kCard = Color::FromBytes(46, 52, 86, 235);
 constexpr Color kTabIdle = Color::FromBytes(70, 66, 120);
 constexpr Color kTabSelected = Color::FromBytes(255, 196, 40);
@@ -158,7 +161,6 @@ void BuildStage(Scene& scene) {
     RenderSettings::sunDirection = {-0.3f, -1.0f, 0.6f};
     RenderSettings::sunIntensity = 0.9f;
     RenderSettings::ambientLight = Color::FromBytes(120, 110, 150);
-    RenderSettings::fog = false;
 
     SceneObject& cameraObj = scene.CreateObject("Main Camera");
     cameraObj.tag = "MainCamera";
@@ -177,12 +179,31 @@ void BuildStage(Scene& scene) {
     top.name = "shop_pedestal";
     top.color = Color::FromBytes(255, 206, 84);
     pedestal.AddComponent<MeshRenderer>(Mesh::Cylinder(), top);
+    // A sky that deepens upwards behind the stage; the floor fades into its lowest band.
+    static constexpr std::array<float, 3> kSkyYs = {-1.0f, -0.1f, 1.0f};
+    static constexpr std::array<Color, 3> kSkyColors = {kHorizon, kHorizon,
+                                                        Color::FromBytes(64, 44, 130)};
+    SceneObject& sky = scene.CreateObject("Backdrop");
+    sky.transform().localPosition = {0.0f, 3.0f, 14.0f};
+    sky.transform().localScale = {30.0f, 12.0f, 1.0f};
+    Material skyLook;
+    skyLook.name = "shop_backdrop";
+    skyLook.unlit = true;
+    sky.AddComponent<MeshRenderer>(GradientBackdropMesh("shop_backdrop", kSkyYs, kSkyColors),
+                                   skyLook)
+        .castShadows = false;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = kHorizon;
+    RenderSettings::fogStartDistance = 7.0f;
+    RenderSettings::fogEndDistance = 18.0f;
+
     SceneObject& floor = scene.CreateObject("Floor");
     floor.transform().localPosition = {0.0f, -0.13f, 0.0f};
     floor.transform().localScale = {30.0f, 1.0f, 30.0f};
     Material ground;
     ground.name = "shop_floor";
-    ground.color = Color::FromBytes(120, 96, 190);
+    ground.color = Color::FromBytes(140, 112, 206);
     floor.AddComponent<MeshRenderer>(Mesh::Plane(), ground);
 
     SceneObject& model = scene.CreateObject("ShopModel");
