@@ -118,32 +118,29 @@ private:
     float cheer_ = 0;
 };
 
+// The outline of a cell's rounded tile (the icons' own shape), `width` thick.
+void CellOutline(SpriteCanvas& c, float width, const Color& color, float soft = 0) {
+    c.Shape(
+        [width](glm::vec2 p) {
+            const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
+            const float box =
+                glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - 16;
+            return std::abs(box) - width * 0.5f;
+        },
+        {0, 0}, {100, 100}, color, soft);
+}
+
 void RegisterShopSprites() {
     if (!SpriteRegistry::Find("shop_selected")) {
         SpriteRegistry::RegisterPainted("shop_selected", [](SpriteCanvas& c) {
-            c.RoundedRect({50, 50}, {46, 46}, 16, Color(0, 0, 0, 0));
-            c.Shape(
-                [](glm::vec2 p) {
-                    const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
-                    const float box =
-                        glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - 16;
-                    return std::abs(box) - 3.5f;
-                },
-                {0, 0}, {100, 100}, kGreen);
+            CellOutline(c, 7.0f, kGreen);
             c.Circle({82, 82}, 14, kGreen);
             c.Polyline({{75, 82}, {80, 76}, {90, 88}}, 4.5f, Color::white);
         });
     }
     if (!SpriteRegistry::Find("shop_highlight")) {
         SpriteRegistry::RegisterPainted("shop_highlight", [](SpriteCanvas& c) {
-            c.Shape(
-                [](glm::vec2 p) {
-                    const glm::vec2 d = glm::abs(p - glm::vec2(50)) - glm::vec2(46 - 16);
-                    const float box =
-                        glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - 16;
-                    return std::abs(box) - 5.0f;
-                },
-                {0, 0}, {100, 100}, Color::FromBytes(255, 230, 90), 3);
+            CellOutline(c, 10.0f, Color::FromBytes(255, 230, 90), 3);
         });
     }
 }
