@@ -25,6 +25,7 @@
 #include "match/game_manager.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
+#include "progression/rare_item_unlock.h"
 #include "scenes/content/glow_burst.h"
 #include "scenes/content/gradient_backdrop.h"
 #include "scenes/content/skin_looks.h"
@@ -374,8 +375,11 @@ void BuildBossStageAndChestroom(Scene& scene, const GameplayTuning& tuning) {
     RectTransform& panel = UiFill("chestroomPanel", canvas);
     room.chestroomPanel = &panel.gameObject();
     // The item panel a chest's hat or skin opens must stay above the room.
-    if (SceneObject* itemPanel = scene.Find("rareItemUnlockPanel");
-        itemPanel && &itemPanel->transform().parent()->gameObject() == &canvas->gameObject()) {
+    // (It is hidden now, so it is reached through its manager: a search by name sees only
+    // active objects.)
+    RareItemUnlock* rare = RareItemUnlock::Instance();
+    if (SceneObject* itemPanel = rare ? rare->rareItemUnlockPanel.Get() : nullptr;
+        itemPanel && itemPanel->transform().parent() == canvas) {
         panel.transform().SetSiblingIndex(itemPanel->transform().GetSiblingIndex());
     }
 

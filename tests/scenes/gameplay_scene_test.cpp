@@ -13,6 +13,8 @@
 #include "match/level_builder.h"
 #include "match/map.h"
 #include "match/record_fixture.h"
+#include "progression/chestroom_manager.h"
+#include "progression/rare_item_unlock.h"
 #include "scenes/scene_catalog.h"
 
 namespace hb::test {
@@ -89,6 +91,16 @@ TEST_F(GameplaySceneTest, EveryStageOfTwoTournamentsBuilds) {
     std::vector<Map*> maps;
     scene->FindObjectsOfType(maps, true);
     EXPECT_EQ(maps.size(), 1u);
+}
+
+TEST_F(GameplaySceneTest, TheItemPanelIsDrawnOverTheChestRoom) {
+    Load(1, 4);
+    const SceneObject* room = ChestroomManager::Instance()->chestroomPanel.Get();
+    const SceneObject* item = RareItemUnlock::Instance()->rareItemUnlockPanel.Get();
+    ASSERT_TRUE(room && item);
+    ASSERT_EQ(room->transform().parent(), item->transform().parent());
+    // Later siblings are drawn on top.
+    EXPECT_GT(item->transform().GetSiblingIndex(), room->transform().GetSiblingIndex());
 }
 
 }  // namespace
