@@ -13,14 +13,16 @@
 #include "engine/transform.h"
 #include "engine/ui/ui_query.h"
 #include "match/ball.h"
+#include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/player.h"
 #include "progression/chest.h"
+#include "progression/shop_manager.h"
 
 namespace hb {
 namespace {
 
-constexpr double kThinkTime = 0.7;      // seconds between seeing the hand ready and pressing
+constexpr double kThinkTime = 0.7;       // seconds between seeing the hand ready and pressing
 constexpr double kButtonPatience = 0.8;  // seconds a screen is looked at before tapping
 constexpr double kReactionMean = 0.045;  // seconds of late reaction at the gauge
 constexpr double kReactionSpread = 0.035;
@@ -54,9 +56,10 @@ void Bot::BeforeFrame(double frameStep) {
     wait_ -= frameStep;
     GameManager* gm = GameManager::Instance();
     if (!gm) {
-        TakeButtons();
+        Shop();
         return;
     }
+    shopping_ = ShopVisit::Buy;
     if (gm->phase != lastPhase_) {
         if (gm->phase == GameManager::kStartPanel) tries_.clear();
         lastPhase_ = gm->phase;
@@ -209,6 +212,44 @@ void Bot::TakeButtons() {
             return;
         }
     }
+}
+
+// In the shop, as a player would: one random purchase when the open tab's price is
+// affordable, then an owned item of that tab it does not wear yet is put on (the last in
+// the grid), then back to the match.
+void Bot::Shop() {
+    const ShopManager* shop = ShopManager::Instance();
+    if (!shop || !GSystem::userData || wait_ > 0 || shop->inBuyRandomAnimation) {
+        if (!shop) TakeButtons();
+        return;
+    }
+    const UserData& record = *GSystem::userData;
+    const int slot = shop->shopIndex;
+    glm::vec2 point;
+    std::string error;
+    if (shopping_ == ShopVisit::Buy) {
+        shopping_ = ShopVisit::Wear;
+        if (ShopManager::IsBuyable(slot) && record.Money() >= ShopManager::Price(slot) &&
+            FindClickPoint("buyRandomButton", point, error)) {
+            Tap(point);
+            wait_ = kButtonPatience;
+            return;
+        }
+    }
+    if (shopping_ == ShopVisit::Wear) {
+        shopping_ = ShopVisit::Leave;
+        for (int item = UserData::itemCounts[static_cast<size_t>(slot)] - 1; item >= 0; --item) {
+            const int* cell = record.ItemCell(slot, item);
+            if (!cell || *cell != 1 || record.itemIndices[static_cast<size_t>(slot)] == item)
+                continue;
+            if (FindClickPoint("cell" + std::to_string(item), point, error)) {
+                Tap(point);
+                wait_ = kButtonPatience;
+                return;
+            }
+        }
+    }
+    TakeButtons();
 }
 
 // Taps closed chests while keys last; the room's buttons (claim, continue, no thanks) come

@@ -35,6 +35,7 @@ private:
     void StopGauge(double frameStep);
     void TakeButtons();
     void OpenChests();
+    void Shop();
     void Tap(glm::vec2 screen);
 
     // Its own stream, so that the bot's jitter never shifts the game's random sequence.
@@ -58,6 +59,9 @@ private:
     std::vector<std::pair<ObjectId, glm::vec3>> seen_, seenBefore_;
     double seenAge_ = 0;          // seconds since seen_ was taken
     std::vector<Chest*> chests_;  // reused at each look at the chest room
+    // A shop visit: buy once, put the newest item on, leave. Starts again at every visit.
+    enum class ShopVisit { Buy, Wear, Leave };
+    ShopVisit shopping_ = ShopVisit::Buy;
     glm::vec3 Velocity(ObjectId id, const glm::vec3& now) const;
 };
 

@@ -58,12 +58,13 @@ TEST(MatchRun, TheAutoplayerWinsTheFirstStages) {
 }
 
 // The whole first tournament through the autoplayer: three stages, the boss, the chest
-// room, the shop the first tournament opens, and back to the next level.
+// room, the shop the first tournament opens (a purchase, and the bought weapon put on), and
+// back to the next level.
 TEST(MatchRun, TheAutoplayerPlaysTheFirstTournamentThroughTheChestRoom) {
     TempDir dir;
-    GameRun run = RunGame(
-        "--headless --seed 4 --data-dir " + (dir.path() / "d").string() + " --script " +
-        dir.Write("s.txt", "bot on\nwait 100\nuntil phase 1 60\ndump\n").string());
+    GameRun run =
+        RunGame("--headless --seed 4 --data-dir " + (dir.path() / "d").string() + " --script " +
+                dir.Write("s.txt", "bot on\nwait 100\nuntil phase 1 60\ndump\n").string());
     ASSERT_EQ(run.status, 0) << run.err;
     nlohmann::json dump = nlohmann::json::parse(run.out);
     // Back from the shop, aiming at the first stage of the second tournament.
@@ -71,10 +72,15 @@ TEST(MatchRun, TheAutoplayerPlaysTheFirstTournamentThroughTheChestRoom) {
     EXPECT_EQ(dump["record"]["level"], 2);
     EXPECT_EQ(dump["record"]["stage"], 1);
     EXPECT_EQ(dump["phase"], 1);
-    EXPECT_GE(dump["record"]["money"].get<int>(), 400);  // four wins, and the chests on top
     bool shopped = false;
     for (const auto& line : dump["log"]) shopped |= line.get<std::string>() == "info: Shop: open";
     EXPECT_TRUE(shopped);
+    // Four wins and the chests paid for the first weapon (300), which it now wears.
+    EXPECT_GE(dump["record"]["money"].get<int>(), 100);
+    EXPECT_EQ(dump["record"]["boughtItemCounts"][0], 1);
+    const int weapon = dump["record"]["itemIndices"][0].get<int>();
+    ASSERT_GE(weapon, 0);
+    EXPECT_EQ(dump["record"]["itemsProgress"][weapon], 1);
 }
 
 }  // namespace
