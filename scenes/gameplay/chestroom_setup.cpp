@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "match/game_manager.h"
+#include "match/user_data.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
 #include "progression/rare_item_unlock.h"
@@ -38,8 +39,8 @@ namespace {
 
 // The layer chest taps are cast against (GameManager::kChestLayerMask).
 constexpr int kChestLayer = 8;
-constexpr int kHatCount = 19;
-constexpr int kSkinCount = 23;
+constexpr int kHatCount = UserData::itemCounts[2];
+constexpr int kSkinCount = UserData::itemCounts[3];
 
 constexpr Color kWood = Color::FromBytes(170, 96, 48);
 constexpr Color kWoodDark = Color::FromBytes(112, 58, 30);

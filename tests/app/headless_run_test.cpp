@@ -13,17 +13,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class HeadlessRun : public ::testing::Test {
-protected:
-    TempDir dir;
-    int scripts = 0;
-    // Each call writes its own script file, so several runs can be prepared up front.
-    std::string Args(const std::string& script) {
-        std::string name = "s" + std::to_string(++scripts) + ".txt";
-        return "--headless --seed 7 --data-dir " + (dir.path() / "data").string() + " --script " +
-               dir.Write(name, script).string();
-    }
-};
+using HeadlessRun = ScriptedRunTest;
 
 TEST_F(HeadlessRun, FramesWaitAndDumpReportTheClock) {
     GameRun run = RunGame(Args("frames 10\nwait 0.5\ndump\n"));

@@ -8,15 +8,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class IdentityRun : public ::testing::Test {
+class IdentityRun : public ScriptedRunTest {
 protected:
-    TempDir dir;
-    int scripts = 0;
-    std::string Args(const std::string& script) {
-        std::string name = "s" + std::to_string(++scripts) + ".txt";
-        return "--headless --seed 7 --data-dir " + (dir.path() / "data").string() + " --script " +
-               dir.Write(name, script).string();
-    }
     static std::string UiText(const nlohmann::json& dump, const std::string& name) {
         for (const auto& e : dump["ui"]) {
             if (e["name"] == name && e.contains("text")) return e["text"];

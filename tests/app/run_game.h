@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace hb::test {
 
 // Runs the real executable with the given arguments and captures what it printed.
@@ -24,6 +26,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Headless runs of the game with seed 7 sharing one data directory, so a later run finds
+// what an earlier one saved.
+class ScriptedRunTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    int scripts = 0;
+    // Each call writes its own script file, so several runs can be prepared up front.
+    std::string Args(const std::string& script) {
+        std::string name = "s" + std::to_string(++scripts) + ".txt";
+        return "--headless --seed 7 --data-dir " + (dir.path() / "data").string() + " --script " +
+               dir.Write(name, script).string();
+    }
 };
 
 }  // namespace hb::test
