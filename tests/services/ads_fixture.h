@@ -60,7 +60,7 @@ protected:
         SceneObject& holder = Canvas::Create("AdService").gameObject();
         service = &holder.AddComponent<S>();
         if constexpr (std::is_same_v<S, SimulatedAdService>) service->settings = settings;
-        attribution = &Make("Attribution").AddComponent<RecordedAttribution>();
+        attribution = &Make("Attribution").template AddComponent<RecordedAttribution>();
         ads = &BuildAdvertising(*scene, *service, *attribution, settings);
         Frames(1);
     }
