@@ -47,7 +47,7 @@ int Animator::ResolveState(std::string_view stateName) const {
     return state;
 }
 
-void Animator::Start(int state, float normalizedTime, float fadeSeconds) {
+void Animator::EnterState(int state, float normalizedTime, float fadeSeconds) {
     if (fadeSeconds > 0 && current_.state >= 0) {
         fadeFrom_ = current_;
         fadeDuration_ = fadeSeconds;
@@ -65,13 +65,13 @@ void Animator::Play(std::string_view stateName) {
 
 void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) {
     int state = ResolveState(stateName);
-    if (state >= 0) Start(state, std::max(0.0f, normalizedTime), 0.0f);
+    if (state >= 0) EnterState(state, std::max(0.0f, normalizedTime), 0.0f);
 }
 
 void Animator::CrossFade(std::string_view stateName, float seconds) {
     int state = ResolveState(stateName);
     if (state < 0 || state == current_.state) return;
-    Start(state, 0.0f, seconds);
+    EnterState(state, 0.0f, seconds);
 }
 
 AnimatorStateInfo Animator::Info(const Playhead& p) const {

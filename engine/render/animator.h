@@ -101,7 +101,7 @@ private:
     AnimatorStateInfo Info(const Playhead& p) const;
     Parameter& Param(std::string_view name, ParamType type);
     const Parameter* FindParam(std::string_view name) const;
-    void Start(int state, float normalizedTime, float fadeSeconds);
+    void EnterState(int state, float normalizedTime, float fadeSeconds);
 
     mutable std::shared_ptr<const AnimatorController> bound_;
     mutable Playhead current_;
