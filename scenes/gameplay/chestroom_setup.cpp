@@ -50,7 +50,6 @@ constexpr Color kGold = Color::FromBytes(255, 200, 56);
 constexpr Color kWoodGlow = Color::FromBytes(60, 30, 12);
 constexpr Color kGoldGlow = Color::FromBytes(90, 64, 10);
 constexpr Color kInside = Color::FromBytes(40, 18, 10);
-constexpr Color kInk = Color::FromBytes(38, 42, 60);
 constexpr Color kDim = Color(0.08f, 0.06f, 0.16f, 0.6f);
 constexpr Color kGreen = Color::FromBytes(64, 196, 96);
 constexpr Color kGoldText = Color::FromBytes(255, 210, 60);

@@ -35,7 +35,7 @@ void FacebookManager::ReadProfile(const GraphResult& graph) {
                          LogType::Warning);
         return;
     }
-    auto text = [&json](const nlohmann::json& parent, const char* key, std::string& out) {
+    auto text = [](const nlohmann::json& parent, const char* key, std::string& out) {
         auto it = parent.find(key);
         if (it == parent.end()) return false;
         if (it->is_string()) out = it->get<std::string>();
