@@ -1,5 +1,5 @@
-// Which presses the built interface takes and which it leaves to the game: the start tap
-// and an audit of every image that catches presses.
+// Which presses the built interface takes and which it leaves to the game: the start tap,
+// chest taps under a panel, and an audit of every image that catches presses.
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 
 #include "battle/global_assets.h"
 #include "engine/input.h"
+#include "engine/render/camera.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
 #include "engine/scene_registry.h"
@@ -20,6 +21,9 @@
 #include "engine/ui/ui_query.h"
 #include "match/game_manager.h"
 #include "match/record_fixture.h"
+#include "progression/chest.h"
+#include "progression/chestroom_manager.h"
+#include "progression/debug_canvas.h"
 #include "scenes/scene_catalog.h"
 
 namespace hb::test {
@@ -139,6 +143,49 @@ TEST_F(UiHitTest, OnlyControlsAndDeliberateBlockersCatchPresses) {
                                << " images catch presses meant for the game:" << list;
     // The blockers are still there, still blocking.
     EXPECT_EQ(blockers, kDeliberateBlockers);
+}
+
+TEST_F(UiHitTest, AChestUnderAPanelDoesNotOpenButABareOneDoes) {
+    LoadAt(1, 4);
+    GameManager& gm = *GameManager::Instance();
+    gm.HideStartPanels();
+    gm.EnterChestroom();
+    Frames(60);  // the chests have appeared
+    ChestroomManager& room = *ChestroomManager::Instance();
+    ASSERT_EQ(room.KeysLeft(), ChestroomManager::kKeysPerVisit);
+    Camera* camera = Camera::main();
+    // The room's own panel leaves every chest bare.
+    for (int i = 0; i < ChestroomManager::kChestCount; ++i) {
+        const glm::vec3 p = camera->WorldToScreenPoint(room.chests[i]->transform().position());
+        EXPECT_FALSE(EventSystem::IsPointerOverUIObject({p.x, p.y})) << "chest " << i;
+    }
+    DebugCanvas::Instance()->ShowDebugUI();
+    // A chest lying under a debug button whose click leaves money and the room alone
+    // (winning or losing does nothing once the match is over).
+    const std::set<std::string> harmless = {"debugWin", "debugLose"};
+    int covered = -1;
+    glm::vec2 at{0.0f};
+    for (int i = 0; i < ChestroomManager::kChestCount && covered < 0; ++i) {
+        const glm::vec3 p = camera->WorldToScreenPoint(room.chests[i]->transform().position());
+        const Selectable* control = EventSystem::SelectableAt({p.x, p.y});
+        if (control && harmless.count(control->gameObject().name)) {
+            covered = i;
+            at = {p.x, p.y};
+        }
+    }
+    ASSERT_GE(covered, 0) << "no chest lies under the debug panel's win or lose button";
+    const int money = GSystem::userData->Money();
+    TapAt(at);
+    Frames(60);
+    EXPECT_EQ(room.KeysLeft(), ChestroomManager::kKeysPerVisit);
+    EXPECT_FALSE(room.IsUnlocked(covered));
+    EXPECT_EQ(GSystem::userData->Money(), money);
+
+    DebugCanvas::Instance()->HideDebugUI();
+    TapAt(at);
+    Frames(60);
+    EXPECT_EQ(room.KeysLeft(), ChestroomManager::kKeysPerVisit - 1);
+    EXPECT_TRUE(room.IsUnlocked(covered));
 }
 
 }  // namespace
