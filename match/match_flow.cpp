@@ -149,7 +149,9 @@ void GameManager::TapToStart() {
 }
 
 void GameManager::CastChestTap() {
-    if (ChestroomManager::RaycastBlock()) return;
+    // A tap some interface element takes (a button, a panel drawn over the room) is that
+    // element's alone: it opens no chest behind it.
+    if (ChestroomManager::RaycastBlock() || IsPointerOverUIObject()) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     RaycastHit hit;

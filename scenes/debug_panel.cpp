@@ -35,9 +35,9 @@ void BuildDebugPanel(Scene& scene) {
     Handle<DebugCanvas> owner(debug);
     Handle<ShowDebugUIButton> openerHandle(opener);
 
-    Image& corner = UiImage("debugCorner", &canvas.transform(), {{0.0f, 1.0f}, {0, 0}, {110, 110}},
-                            "", Color(1, 1, 1, 0));
-    corner.gameObject().AddComponent<Button>().onClick.AddListener([openerHandle] {
+    Button& corner = UiImageButton("debugCorner", &canvas.transform(),
+                                   {{0.0f, 1.0f}, {0, 0}, {110, 110}}, "", Color(1, 1, 1, 0));
+    corner.onClick.AddListener([openerHandle] {
         if (ShowDebugUIButton* o = openerHandle.Get()) o->OnTouch();
     });
 
@@ -45,8 +45,9 @@ void BuildDebugPanel(Scene& scene) {
                         30, Color::white, false);
     debug.debugText = &line;
 
-    Image& panel = UiImage("debugPanel", &canvas.transform(), {{0.5f, 0.5f}, {0, 0}, {760, 1260}},
-                           "panel", kCard);
+    // Over the chest room or the start panel, a tap on the card is the card's alone.
+    Image& panel = UiBlocker("debugPanel", &canvas.transform(), {{0.5f, 0.5f}, {0, 0}, {760, 1260}},
+                             "panel", kCard);
     debug.debugUIPanel = &panel.gameObject();
     UiText("debugTitle", &panel.transform(), {{0.5f, 1.0f}, {0, -30}, {700, 90}}, "DEBUG", 64,
            Color::FromBytes(255, 210, 60));

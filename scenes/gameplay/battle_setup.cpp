@@ -126,7 +126,8 @@ Template EmojiTemplate(const std::string& sprite, const GameplayTuning::Battle& 
         RectTransform& rect = RectTransform::Create(sprite, parent);
         rect.SetSizeDelta({tuning.emojiSize, tuning.emojiSize});
         SceneObject& object = rect.gameObject();
-        object.AddComponent<Image>(sprite);
+        // A bubble over the crowd never takes a press meant for the game.
+        object.AddComponent<Image>(sprite).raycastTarget = false;
         Emoji& emoji = object.AddComponent<Emoji>();
         emoji.animTime0 = tuning.emojiGrowTime;
         emoji.animTime1 = tuning.emojiHoldTime;

@@ -353,7 +353,6 @@ void BuildBills(ChestroomManager& room, Transform& panel) {
             {{0.5f, 0.5f}, {std::sin(a * 2.3f) * 40.0f, std::cos(a * 1.7f) * 30.0f}, {120, 75}},
             "bill");
         bill.transform().SetLocalEulerAngles({0, 0, std::sin(a * 3.1f) * 40.0f});
-        bill.raycastTarget = false;
         bill.gameObject().SetActive(false);
     }
 }

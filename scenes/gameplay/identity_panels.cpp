@@ -59,6 +59,7 @@ void BuildVersusCard(IdentityUI& identity, GeoCountry& geo, Transform& startPane
 void BuildNameInput(IdentityUI& identity, Transform& startPanel) {
     Image& box = UiImage("playernameInputField", &startPanel,
                          {{0.5f, 1.0f}, {-250, -500}, {420, 84}}, "pill", kField);
+    box.raycastTarget = true;  // the press that focuses the field
     InputField& field = box.gameObject().AddComponent<InputField>();
     field.characterLimit = IdentityUI::kPlayerNameMaxLength;
     Text& shown =

@@ -22,15 +22,8 @@
 namespace hb {
 namespace result_ui {
 
-Image& Deco(const std::string& name, Transform* parent, const UiPlace& place,
-            const std::string& sprite, const Color& color) {
-    Image& image = UiImage(name, parent, place, sprite, color);
-    image.raycastTarget = false;
-    return image;
-}
-
 Image& Rays(const std::string& name, Transform* parent, const UiPlace& place, const Color& color) {
-    Image& rays = Deco(name, parent, place, "rays", color);
+    Image& rays = UiImage(name, parent, place, "rays", color);
     rays.gameObject().AddComponent<Spin>().speed = 18.0f;
     return rays;
 }
@@ -38,8 +31,8 @@ Image& Rays(const std::string& name, Transform* parent, const UiPlace& place, co
 void Banner(const std::string& name, Transform* parent, float y, const std::string& title,
             const Color& color, Transform** bannerOut) {
     RectTransform& holder = UiNode(name, parent, {{0.5f, 0.5f}, {0, y}, {860, 200}});
-    Image& band = Deco(name + "Band", &holder.transform(), {{0.5f, 0.5f}, {0, 0}, {860, 190}},
-                       "panel_lip", color);
+    Image& band = UiImage(name + "Band", &holder.transform(), {{0.5f, 0.5f}, {0, 0}, {860, 190}},
+                          "panel_lip", color);
     Text& text = UiText(name + "Text", &band.transform(), {{0.5f, 0.5f}, {0, 8}, {820, 170}}, title,
                         104, Color::white);
     text.outline.enabled = true;
@@ -54,7 +47,7 @@ Button& CallToAction(const std::string& name, Transform* parent, const UiPlace& 
     Button& button = UiButton(name, parent, place, label, color);
     if (!icon.empty()) {
         const float side = place.size.y * 0.62f;
-        Deco(name + "Icon", &button.transform(), {{0.0f, 0.5f}, {34, 8}, {side, side}}, icon);
+        UiImage(name + "Icon", &button.transform(), {{0.0f, 0.5f}, {34, 8}, {side, side}}, icon);
         Transform& label = button.transform().GetChild(0);
         if (RectTransform* rt = label.gameObject().GetComponent<RectTransform>()) {
             rt->SetAnchoredPosition({side * 0.4f, 6.0f});
@@ -84,6 +77,7 @@ void OnClick(Button& button, Handle<GameManager> owner, F call) {
     });
 }
 
+// Dims the screen behind a panel and swallows every press, so nothing beneath reacts.
 Image& Shade(const std::string& name, Transform& canvas) {
     RectTransform& rt = UiFill(name, &canvas);
     Image& image = rt.gameObject().AddComponent<Image>("shade", kShade);
@@ -95,8 +89,7 @@ Image& Shade(const std::string& name, Transform& canvas) {
 Text& MoneyGroup(const std::string& name, Transform& panel, Transform** groupOut) {
     Image& pill = UiImage(name, &panel, {{0.5f, 0.5f}, kMoneyGroupPosition, {380, 120}}, "pill",
                           kInk.WithAlpha(0.8f));
-    pill.raycastTarget = false;
-    Deco(name + "Coin", &pill.transform(), {{0.0f, 0.5f}, {10, 0}, {104, 104}}, "coin");
+    UiImage(name + "Coin", &pill.transform(), {{0.0f, 0.5f}, {10, 0}, {104, 104}}, "coin");
     Text& total = UiText(name + "Text", &pill.transform(), {{0.0f, 0.5f}, {130, 2}, {240, 110}},
                          "0", 66, kGold);
     total.alignment = TextAnchor::MiddleLeft;
@@ -108,8 +101,8 @@ Text& MoneyGroup(const std::string& name, Transform& panel, Transform** groupOut
 Transform& Bills(const std::string& name, Transform& panel) {
     RectTransform& parent = UiNode(name, &panel, {{0.5f, 0.5f}, {0, 0}, {10, 10}});
     for (int i = 0; i < kBills; ++i) {
-        Image& bill = Deco(name + std::to_string(i), &parent.transform(),
-                           {{0.5f, 0.5f}, {0, 0}, {150, 94}}, "bill");
+        Image& bill = UiImage(name + std::to_string(i), &parent.transform(),
+                              {{0.5f, 0.5f}, {0, 0}, {150, 94}}, "bill");
         bill.gameObject().SetActive(false);
     }
     return parent.transform();
@@ -127,38 +120,38 @@ ProgressRow BuildProgressRow(const std::string& name, Transform& panel, float y,
                              const std::string& emptyKey) {
     ProgressRow out;
     Image& card = UiImage(name, &panel, {{0.5f, 0.5f}, {0, y}, {900, 330}}, "panel", kCard);
-    card.raycastTarget = false;
     out.row = &card.transform();
     // The links first, so the nodes draw over their ends.
     for (int i = 1; i < 4; ++i) {
         const float x = -300.0f + 200.0f * static_cast<float>(i);
-        Deco(name + "Link" + std::to_string(i), out.row, {{0.5f, 0.5f}, {x - 100, 55}, {110, 16}},
-             "pill", kGlass.WithAlpha(0.5f));
+        UiImage(name + "Link" + std::to_string(i), out.row,
+                {{0.5f, 0.5f}, {x - 100, 55}, {110, 16}}, "pill", kGlass.WithAlpha(0.5f));
     }
     for (int i = 0; i < 4; ++i) {
         const float x = -300.0f + 200.0f * static_cast<float>(i);
         out.nodes[i] = {x, 55.0f};
         if (i == 3) {
-            Deco(name + "Boss", out.row, {{0.5f, 0.5f}, {x, 55}, {130, 130}}, "circle", kRed);
-            Deco(name + "BossSkull", out.row, {{0.5f, 0.5f}, {x, 57}, {86, 86}}, "skull");
-            Deco(name + "Chest", out.row, {{0.5f, 0.5f}, {x, -85}, {130, 130}}, "chest");
+            UiImage(name + "Boss", out.row, {{0.5f, 0.5f}, {x, 55}, {130, 130}}, "circle", kRed);
+            UiImage(name + "BossSkull", out.row, {{0.5f, 0.5f}, {x, 57}, {86, 86}}, "skull");
+            UiImage(name + "Chest", out.row, {{0.5f, 0.5f}, {x, -85}, {130, 130}}, "chest");
             continue;
         }
         const std::string n = std::to_string(i + 1);
-        Image& label = Deco(name + "Stage" + n, out.row, {{0.5f, 0.5f}, {x, 55}, {110, 110}},
-                            "circle", kGlass);
+        Image& label = UiImage(name + "Stage" + n, out.row, {{0.5f, 0.5f}, {x, 55}, {110, 110}},
+                               "circle", kGlass);
         UiText(name + "StageNumber" + n, &label.transform(), {{0.5f, 0.5f}, {0, 0}, {110, 110}}, n,
                56, kInk)
             .shadow.enabled = false;
         out.labels[i] = &label.gameObject();
-        Image& won =
-            Deco(name + "Won" + n, out.row, {{0.5f, 0.5f}, {x, 55}, {116, 116}}, "circle", kGreen);
+        Image& won = UiImage(name + "Won" + n, out.row, {{0.5f, 0.5f}, {x, 55}, {116, 116}},
+                             "circle", kGreen);
         // The first child is the checkmark the animation grows.
-        Deco(name + "Check" + n, &won.transform(), {{0.5f, 0.5f}, {0, 0}, {80, 80}}, "checkmark");
+        UiImage(name + "Check" + n, &won.transform(), {{0.5f, 0.5f}, {0, 0}, {80, 80}},
+                "checkmark");
         won.gameObject().SetActive(false);
         out.won[i] = &won.gameObject();
         out.keys[i] =
-            &Deco(name + "Key" + n, out.row, {{0.5f, 0.5f}, {x, -85}, {116, 116}}, emptyKey);
+            &UiImage(name + "Key" + n, out.row, {{0.5f, 0.5f}, {x, -85}, {116, 116}}, emptyKey);
     }
     return out;
 }
@@ -172,8 +165,8 @@ void BuildVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     for (int i = 0; i < 3; ++i) {
         const float x = -190.0f + 190.0f * static_cast<float>(i);
         const float size = i == 1 ? 150.0f : 115.0f;
-        Image& star = Deco("victoryStar" + std::to_string(i), root,
-                           {{0.5f, 0.5f}, {x, i == 1 ? 500.0f : 470.0f}, {size, size}}, "star");
+        Image& star = UiImage("victoryStar" + std::to_string(i), root,
+                              {{0.5f, 0.5f}, {x, i == 1 ? 500.0f : 470.0f}, {size, size}}, "star");
         star.gameObject().AddComponent<PopIn>().duration = 0.5f + 0.12f * static_cast<float>(i);
     }
     ProgressRow row = BuildProgressRow("victoryProgress", *root, 40, ui.keySpriteNull);
@@ -186,7 +179,7 @@ void BuildVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     ui.moneyTransf = group;
 
     // The key that grows in the middle of the screen and flies into its slot.
-    Image& key = Deco("newKey", root, {{0.5f, 0.5f}, {0, -250}, {100, 100}}, ui.keySprite);
+    Image& key = UiImage("newKey", root, {{0.5f, 0.5f}, {0, -250}, {100, 100}}, ui.keySprite);
     Rays("newKeyGlow", &key.transform(), {{0.5f, 0.5f}, {0, 0}, {170, 170}},
          Color::white.WithAlpha(0.35f))
         .transform()
@@ -220,17 +213,16 @@ void BuildBossVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     Transform* banner = nullptr;
     Banner("bossBanner", root, 330, "BOSS DEFEATED!", kRed, &banner);
     ui.bannerbossTransf = banner;
-    Image& crown = Deco("bossCrown", root, {{0.5f, 0.5f}, {0, 60}, {360, 360}}, "crown");
+    Image& crown = UiImage("bossCrown", root, {{0.5f, 0.5f}, {0, 60}, {360, 360}}, "crown");
     crown.gameObject().AddComponent<PopIn>().duration = 0.6f;
     Image& check =
-        Deco("bossCheck", root, {{0.5f, 0.5f}, {150, -60}, {140, 140}}, "circle", kGreen);
-    Deco("bossCheckMark", &check.transform(), {{0.5f, 0.5f}, {0, 0}, {96, 96}}, "checkmark");
+        UiImage("bossCheck", root, {{0.5f, 0.5f}, {150, -60}, {140, 140}}, "circle", kGreen);
+    UiImage("bossCheckMark", &check.transform(), {{0.5f, 0.5f}, {0, 0}, {96, 96}}, "checkmark");
     ui.checkmarkBossRect = check.rectTransform();
 
     Image& prize = UiImage("bossPrize", root, {{0.5f, 0.5f}, {0, -280}, {520, 150}}, "pill",
                            kInk.WithAlpha(0.8f));
-    prize.raycastTarget = false;
-    Deco("bossPrizeCoin", &prize.transform(), {{0.0f, 0.5f}, {18, 0}, {120, 120}}, "coin");
+    UiImage("bossPrizeCoin", &prize.transform(), {{0.0f, 0.5f}, {18, 0}, {120, 120}}, "coin");
     Text& acquired = UiText("moneyAcquiredTextBoss", &prize.transform(),
                             {{0.0f, 0.5f}, {160, 2}, {340, 140}}, "0", 92, kGold);
     acquired.alignment = TextAnchor::MiddleLeft;
@@ -252,7 +244,7 @@ void BuildLossPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     gm.lossPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     Banner("lossBanner", root, 330, "DEFEATED", kRed);
-    Deco("lossSkull", root, {{0.5f, 0.5f}, {0, 500}, {150, 150}}, "skull")
+    UiImage("lossSkull", root, {{0.5f, 0.5f}, {0, 500}, {150, 150}}, "skull")
         .gameObject()
         .AddComponent<PopIn>()
         .duration = 0.5f;
@@ -261,8 +253,8 @@ void BuildLossPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     ui.stageWonUIObjs2 = row.won;
     ui.progressKeyImgs2 = row.keys;
     for (int i = 0; i < 4; ++i) {
-        Image& cross = Deco("lossCross" + std::to_string(i), row.row,
-                            {{0.5f, 0.5f}, row.nodes[i], {150, 150}}, "cross");
+        Image& cross = UiImage("lossCross" + std::to_string(i), row.row,
+                               {{0.5f, 0.5f}, row.nodes[i], {150, 150}}, "cross");
         cross.gameObject().SetActive(false);
         ui.xmarkTransfs[i] = &cross.transform();
     }
@@ -282,8 +274,9 @@ void BuildLossPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
 }
 
 void BuildRatingPanel(GameManager& gm, Transform& canvas) {
+    // Shown without a shade behind it: the card itself keeps its taps.
     Image& panel =
-        UiImage("ratingPanel", &canvas, {{0.5f, 0.5f}, {0, 60}, {900, 760}}, "panel", kCard);
+        UiBlocker("ratingPanel", &canvas, {{0.5f, 0.5f}, {0, 60}, {900, 760}}, "panel", kCard);
     gm.ratingPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     UiText("ratingTitle", root, {{0.5f, 1.0f}, {0, -60}, {840, 110}}, "ENJOYING THE BRAWL?", 64,
@@ -292,7 +285,7 @@ void BuildRatingPanel(GameManager& gm, Transform& canvas) {
            kGold);
     for (int i = 0; i < 5; ++i) {
         const float x = -300.0f + 150.0f * static_cast<float>(i);
-        Deco("ratingStar" + std::to_string(i), root, {{0.5f, 0.5f}, {x, 40}, {130, 130}}, "star")
+        UiImage("ratingStar" + std::to_string(i), root, {{0.5f, 0.5f}, {x, 40}, {130, 130}}, "star")
             .gameObject()
             .AddComponent<PopIn>()
             .duration = 0.3f + 0.1f * static_cast<float>(i);

@@ -27,9 +27,6 @@ inline constexpr Color kGlass = Color(1.0f, 1.0f, 1.0f, 0.92f);
 inline constexpr Color kCard = Color::FromBytes(46, 52, 86, 235);
 inline constexpr Color kShade = Color(0.04f, 0.05f, 0.12f, 0.72f);
 
-// A decoration: drawn, never hit by a press.
-Image& Deco(const std::string& name, Transform* parent, const UiPlace& place,
-            const std::string& sprite, const Color& color = Color::white);
 // A slowly turning sunburst behind a prize.
 Image& Rays(const std::string& name, Transform* parent, const UiPlace& place, const Color& color);
 // A title ribbon that pops in each time its panel opens.

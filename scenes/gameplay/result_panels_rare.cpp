@@ -63,25 +63,25 @@ void RegisterResultSprites() {
 namespace {
 
 void BuildProgressPanel(RareItemUnlock& rare, Transform& canvas) {
-    Image& panel = UiImage("rareItemProgressPanel", &canvas, {{0.5f, 0.5f}, {0, 80}, {920, 820}},
-                           "panel", kCard);
+    Image& panel = UiBlocker("rareItemProgressPanel", &canvas, {{0.5f, 0.5f}, {0, 80}, {920, 820}},
+                             "panel", kCard);
     rare.rareItemProgressPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     UiText("rareProgressTitle", root, {{0.5f, 1.0f}, {0, -40}, {860, 110}}, "RARE ITEM", 80, kGold);
     Rays("rareProgressRays", root, {{0.5f, 0.5f}, {0, 60}, {560, 560}}, kGold.WithAlpha(0.35f));
-    rare.rareItemImage =
-        &Deco("rareItemImage", root, {{0.5f, 0.5f}, {0, 60}, {320, 320}}, ItemIconId(kHatSlot, 0));
+    rare.rareItemImage = &UiImage("rareItemImage", root, {{0.5f, 0.5f}, {0, 60}, {320, 320}},
+                                  ItemIconId(kHatSlot, 0));
     for (int i = 0; i < RareItemUnlock::kNodeCount; ++i) {
         const float x = -320.0f + 160.0f * static_cast<float>(i);
         if (i > 0) {
-            Deco("rareNodeLink" + std::to_string(i), root, {{0.5f, 0.0f}, {x - 80, 160}, {90, 14}},
-                 "pill", kGlass.WithAlpha(0.4f));
+            UiImage("rareNodeLink" + std::to_string(i), root,
+                    {{0.5f, 0.0f}, {x - 80, 160}, {90, 14}}, "pill", kGlass.WithAlpha(0.4f));
         }
-        Image& slot = Deco("rareNodeSlot" + std::to_string(i), root,
-                           {{0.5f, 0.0f}, {x, 160}, {118, 118}, {0.5f, 0.5f}}, "circle",
-                           kInk.WithAlpha(0.8f));
-        Image& node = Deco("rareNode" + std::to_string(i), &slot.transform(),
-                           {{0.5f, 0.5f}, {0, 0}, {104, 104}}, "star");
+        Image& slot = UiImage("rareNodeSlot" + std::to_string(i), root,
+                              {{0.5f, 0.0f}, {x, 160}, {118, 118}, {0.5f, 0.5f}}, "circle",
+                              kInk.WithAlpha(0.8f));
+        Image& node = UiImage("rareNode" + std::to_string(i), &slot.transform(),
+                              {{0.5f, 0.5f}, {0, 0}, {104, 104}}, "star");
         node.gameObject().SetActive(false);
         rare.unlockNodeObjs[i] = &node.transform();
     }
@@ -94,8 +94,8 @@ void BuildProgressPanel(RareItemUnlock& rare, Transform& canvas) {
 Transform& Previews(const std::string& name, Transform& parent, int slot, int count) {
     RectTransform& holder = UiNode(name, &parent, {{0.5f, 0.5f}, {0, 180}, {460, 460}});
     for (int i = 0; i < count; ++i) {
-        Image& item = Deco(name + std::to_string(i), &holder.transform(),
-                           {{0.5f, 0.5f}, {0, 0}, {460, 460}}, ItemIconId(slot, i));
+        Image& item = UiImage(name + std::to_string(i), &holder.transform(),
+                              {{0.5f, 0.5f}, {0, 0}, {460, 460}}, ItemIconId(slot, i));
         item.gameObject().AddComponent<PopIn>().duration = 0.45f;
         item.gameObject().SetActive(false);
     }

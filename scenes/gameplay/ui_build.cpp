@@ -27,7 +27,22 @@ RectTransform& UiFill(const std::string& name, Transform* parent) {
 Image& UiImage(const std::string& name, Transform* parent, const UiPlace& place,
                const std::string& sprite, const Color& color) {
     RectTransform& rt = UiNode(name, parent, place);
-    return rt.gameObject().AddComponent<Image>(sprite, color);
+    Image& image = rt.gameObject().AddComponent<Image>(sprite, color);
+    image.raycastTarget = false;
+    return image;
+}
+
+Button& UiImageButton(const std::string& name, Transform* parent, const UiPlace& place,
+                      const std::string& sprite, const Color& color) {
+    Image& face = UiBlocker(name, parent, place, sprite, color);
+    return face.gameObject().AddComponent<Button>();
+}
+
+Image& UiBlocker(const std::string& name, Transform* parent, const UiPlace& place,
+                 const std::string& sprite, const Color& color) {
+    Image& image = UiImage(name, parent, place, sprite, color);
+    image.raycastTarget = true;
+    return image;
 }
 
 Text& UiText(const std::string& name, Transform* parent, const UiPlace& place,
@@ -45,10 +60,10 @@ Text& UiText(const std::string& name, Transform* parent, const UiPlace& place,
 
 Button& UiButton(const std::string& name, Transform* parent, const UiPlace& place,
                  const std::string& label, const Color& color) {
-    Image& face = UiImage(name, parent, place, "panel_lip", color);
-    Button& button = face.gameObject().AddComponent<Button>();
+    Button& button = UiImageButton(name, parent, place, "panel_lip", color);
     UiPlace inside{{0.5f, 0.5f}, {0.0f, 6.0f}, place.size};
-    UiText(name + "Text", &face.transform(), inside, label, static_cast<int>(place.size.y * 0.42f));
+    UiText(name + "Text", &button.transform(), inside, label,
+           static_cast<int>(place.size.y * 0.42f));
     return button;
 }
 

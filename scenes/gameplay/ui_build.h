@@ -24,11 +24,23 @@ struct UiPlace {
     glm::vec2 pivot{-1.0f};  // negative: same as the anchor
 };
 
+//
+// Only controls and the layers meant to swallow presses catch the pointer: every other
+// picture lets a press through to what lies beneath, the game included, so a tap on a
+// panel's decoration still counts as a tap on the arena.
 RectTransform& UiNode(const std::string& name, Transform* parent, const UiPlace& place);
 // A node that fills its parent.
 RectTransform& UiFill(const std::string& name, Transform* parent);
+// A picture: drawn, never the target of a press.
 Image& UiImage(const std::string& name, Transform* parent, const UiPlace& place,
                const std::string& sprite, const Color& color = Color::white);
+// A picture that is itself a button: the press lands on the image.
+Button& UiImageButton(const std::string& name, Transform* parent, const UiPlace& place,
+                      const std::string& sprite, const Color& color = Color::white);
+// A picture that swallows every press on it: a modal card, so taps between its buttons
+// reach nothing behind it.
+Image& UiBlocker(const std::string& name, Transform* parent, const UiPlace& place,
+                 const std::string& sprite, const Color& color = Color::white);
 Text& UiText(const std::string& name, Transform* parent, const UiPlace& place,
              const std::string& text, int fontSize, const Color& color = Color::white,
              bool bold = true);

@@ -230,20 +230,17 @@ void BuildTabs(ShopManager& shop, Transform& canvas) {
     for (int i = 0; i < ShopManager::kSlots; ++i) {
         const float x = -375.0f + 250.0f * static_cast<float>(i);
         // Laid out from the tabs' centre line, so raising one moves only its local y.
-        Image& hit =
-            UiImage(std::string("tab") + kTabNames[i], &tabs.transform(),
-                    {{0.5f, 0.5f}, {x, 0}, {236, 150}, {0.5f, 0.5f}}, "panel", Color(1, 1, 1, 0));
-        Button& button = hit.gameObject().AddComponent<Button>();
-        OnClick(button, shop, [i](ShopManager& s) { s.ChangeShop(i); });
+        Button& hit = UiImageButton(std::string("tab") + kTabNames[i], &tabs.transform(),
+                                    {{0.5f, 0.5f}, {x, 0}, {236, 150}, {0.5f, 0.5f}}, "panel",
+                                    Color(1, 1, 1, 0));
+        OnClick(hit, shop, [i](ShopManager& s) { s.ChangeShop(i); });
         for (int look = 0; look < 2; ++look) {
             const bool selected = look == 1;
             Image& face = UiImage(selected ? "selected" : "idle", &hit.transform(),
                                   {{0.5f, 0.5f}, {0, 0}, {236, 150}}, "panel_lip",
                                   selected ? kTabSelected : kTabIdle);
-            face.raycastTarget = false;
-            Image& icon = UiImage("icon", &face.transform(), {{0.5f, 0.5f}, {0, 18}, {96, 96}},
-                                  ItemIconId(i, kTabIconItem[i]));
-            icon.raycastTarget = false;
+            UiImage("icon", &face.transform(), {{0.5f, 0.5f}, {0, 18}, {96, 96}},
+                    ItemIconId(i, kTabIconItem[i]));
             Text& label = UiText("label", &face.transform(), {{0.5f, 0.0f}, {0, 8}, {230, 44}},
                                  kTabNames[i], 30, selected ? kInk : Color::white);
             label.shadow.enabled = !selected;
@@ -289,10 +286,10 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
             const int item = takeOff ? k - 1 : k;
             const float x = (static_cast<float>(k % kColumns) - (kColumns - 1) * 0.5f) * kCellPitch;
             const float y = -(static_cast<float>(k / kColumns) + 0.5f) * kCellPitch;
-            Image& cell = UiImage("cell" + std::to_string(item), &grid.transform(),
-                                  {{0.5f, 1.0f}, {x, y}, {kCellSize, kCellSize}, {0.5f, 0.5f}},
-                                  item == -1 ? kNoItemIcon : kLockedIcon);
-            Button& button = cell.gameObject().AddComponent<Button>();
+            Button& button =
+                UiImageButton("cell" + std::to_string(item), &grid.transform(),
+                              {{0.5f, 1.0f}, {x, y}, {kCellSize, kCellSize}, {0.5f, 0.5f}},
+                              item == -1 ? kNoItemIcon : kLockedIcon);
             switch (slot) {
                 case 0:
                     OnClick(button, shop, [item](ShopManager& s) { s.SelectWeapon(item); });
@@ -307,37 +304,32 @@ void BuildPages(ShopManager& shop, Transform& canvas) {
                     OnClick(button, shop, [item](ShopManager& s) { s.SelectSkin(item); });
                     break;
             }
-            Image& video =
-                UiImage("video", &cell.transform(), {{1.0f, 0.0f}, {-4, 4}, {40, 40}}, "play");
-            video.raycastTarget = false;
-            video.gameObject().SetActive(false);
+            UiImage("video", &button.transform(), {{1.0f, 0.0f}, {-4, 4}, {40, 40}}, "play")
+                .gameObject()
+                .SetActive(false);
         }
         Image& marker = UiImage("selectedMarker", &grid.transform(),
                                 {{0.5f, 1.0f}, {0, 0}, {kCellSize, kCellSize}}, "shop_selected");
-        marker.raycastTarget = false;
         marker.gameObject().SetActive(false);
         shop.itemSelected[static_cast<size_t>(slot)] = &marker.transform();
         page.gameObject().SetActive(slot == 0);
     }
     Image& highlight = UiImage("buyHighlight", &canvas,
                                {{0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}}, "shop_highlight");
-    highlight.raycastTarget = false;
     highlight.gameObject().SetActive(false);
     shop.buyHighlight = &highlight.transform();
     Image& effect = UiImage("unlockEffect", &canvas, {{0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}},
                             kLockedIcon);
-    effect.raycastTarget = false;
     effect.gameObject().SetActive(false);
     shop.unlockEffectImgRect = effect.rectTransform();
 }
 
 void BuildBuyButtons(ShopManager& shop, Transform& canvas) {
     // At fixed fractions of the width, so both fit a narrow phone and spread on a wide one.
-    Image& buy =
-        UiImage("buyRandomButton", &canvas,
-                {{0.3f, 0.0f}, {0, kButtonsY}, {440, 160}, {0.5f, 0.0f}}, "panel_lip", kGreen);
-    Button& buyButton = buy.gameObject().AddComponent<Button>();
-    OnClick(buyButton, shop, [](ShopManager& s) { s.BuyRandom(); });
+    Button& buy = UiImageButton("buyRandomButton", &canvas,
+                                {{0.3f, 0.0f}, {0, kButtonsY}, {440, 160}, {0.5f, 0.0f}},
+                                "panel_lip", kGreen);
+    OnClick(buy, shop, [](ShopManager& s) { s.BuyRandom(); });
     UiText("buyRandomLabel", &buy.transform(), {{0.5f, 1.0f}, {0, -14}, {420, 64}}, "BUY RANDOM",
            44, Color::white);
     UiImage("buyRandomCoin", &buy.transform(), {{0.5f, 0.0f}, {-90, 22}, {64, 64}}, "coin");

@@ -97,7 +97,7 @@ Image& ProgressBar(Transform& card, float y, float width) {
 void BuildVideo(Transform& canvas, AdOverlay& out) {
     Transform& root = Shade("adVideo", canvas);
     Image& card =
-        Picture("", root, {{0.5f, 0.5f}, {0.0f, 40.0f}, {880.0f, 1160.0f}}, "panel", kCard, true);
+        Picture("", root, {{0.5f, 0.5f}, {0.0f, 40.0f}, {880.0f, 1160.0f}}, "panel", kCard);
     Transform& c = card.transform();
     FakeScreen(c, {800.0f, 540.0f}, 40.0f);
     Label("", c, {{0.5f, 1.0f}, {0.0f, -640.0f}, {800.0f, 90.0f}}, "Rewarded video", 66, kInk,
@@ -114,7 +114,7 @@ void BuildVideo(Transform& canvas, AdOverlay& out) {
 void BuildInterstitial(Transform& canvas, AdOverlay& out) {
     Transform& root = Shade("adInterstitial", canvas);
     Image& card =
-        Picture("", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1420.0f}}, "panel", kCard, true);
+        Picture("", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1420.0f}}, "panel", kCard);
     Transform& c = card.transform();
     FakeScreen(c, {820.0f, 900.0f}, 40.0f);
     Label("", c, {{0.5f, 1.0f}, {0.0f, -1000.0f}, {820.0f, 90.0f}}, "Advertisement", 66, kInk,
