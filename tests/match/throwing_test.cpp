@@ -217,6 +217,24 @@ TEST_F(ThrowTest, BombsTurnChangeSidesAndBurstOnTheSecondMarkOfTheirColour) {
     EXPECT_GT(shake.time, 0.0f);  // the blast shakes the view
 }
 
+// Three power-up balls landing together mark a bomb three times within one frame; its
+// object goes only at the frame's end, and it must burst once.
+TEST_F(ThrowTest, ABombMarkedThriceInOneFrameBurstsOnce) {
+    Build(1, 1);
+    SceneObject& object = Make("bomb");
+    Handle<Bomb> bomb = object.AddComponent<Bomb>();
+    gm->bombs = {bomb};
+    gm->bombRange = 3.2f;
+    pool->templates.push_back(PooledTemplate("explosion_1", false));
+    {
+        Scene::CallbackScope frame(*scene);  // as inside the contact step
+        for (int i = 0; i < 3; ++i) gm->CreateColorPool(1, {0, 0, 1});
+    }
+    Frames(1);
+    EXPECT_FALSE(bomb);
+    EXPECT_EQ(ActiveCount("explosion_1"), 1);
+}
+
 TEST_F(ThrowTest, PoolHandsOutByNameAndReusesReleasedCopies) {
     Build(1, 1);
     LogCapture log;
