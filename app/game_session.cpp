@@ -25,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "match/bomb.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/object_pool.h"
@@ -264,6 +265,22 @@ std::string GameSession::DumpState() const {
         dump["record"] = nlohmann::ordered_json::parse(record);
     }
     if (FightManager* fm = FightManager::Instance()) dump["battle"] = DumpBattle(*fm);
+    // The stage's bombs still standing, with the colour that last marked each; one that has
+    // burst is gone from the list.
+    if (GameManager* gm = GameManager::Instance()) {
+        nlohmann::ordered_json bombs = nlohmann::ordered_json::array();
+        for (const Handle<Bomb>& handle : gm->bombs) {
+            if (const Bomb* bomb = handle.Get()) {
+                const glm::vec3 p = bomb->transform().position();
+                bombs.push_back(
+                    {{"color", bomb->color},
+                     {"pos",
+                      {std::round(p.x * 1000.0) / 1000.0, std::round(p.y * 1000.0) / 1000.0,
+                       std::round(p.z * 1000.0) / 1000.0}}});
+            }
+        }
+        dump["bombs"] = std::move(bombs);
+    }
     // Pooled objects by name: how many are handed out and how many copies exist.
     if (ObjectPool* pool = ObjectPool::Instance()) {
         nlohmann::ordered_json counts = nlohmann::ordered_json::object();

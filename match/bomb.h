@@ -17,7 +17,13 @@ public:
     Handle<ParticleSystem> idlePS0, idlePS1;
 
     // Marked by a splash of `color`: takes the colour, or bursts when it already shows it.
+    // It bursts once; later marks are ignored.
     void GetColored(int color);
+
+private:
+    // Its object is only taken away at the frame's end, and more splashes of the same frame
+    // (three power-up balls landing together) still reach it until then.
+    bool exploded_ = false;
 };
 
 }  // namespace hb

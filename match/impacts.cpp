@@ -95,7 +95,9 @@ void GameManager::CreateExplosion(int color, const glm::vec3& p) {
 }
 
 void Bomb::GetColored(int newColor) {
+    if (exploded_) return;
     if (newColor == color) {
+        exploded_ = true;
         GameManager::Instance()->CreateExplosion(newColor, transform().position());
         SoundManager::Play_SFX(SFX::thungvo);
         SoundManager::Play_SFX(SFX::nuoc_no);

@@ -14,6 +14,12 @@
 namespace hb {
 
 void Player::PrepareLevel() {
+    // A throw of the last stage still cooling down would fetch its balls into this stage's
+    // hand on top of the ones StartLevel fetches, and they would never be thrown.
+    StopAllRoutines();
+    throwRoutine_ = {};
+    fetchRoutine_ = {};
+    recharging = false;
     HideBall();
     mouseDown = false;
 }

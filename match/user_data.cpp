@@ -24,7 +24,13 @@ int LockedIn(int slot, int unlockedCount) {
 
 UserData::UserData() {
     itemsProgress[kFirstSkinCell] = 1;
+    ReserveRareItem();
+}
+
+void UserData::ReserveRareItem() {
     rareItem = GetRandomRareItem();
+    // None is (0, 0), which as a cell would be weapon 0.
+    if (!HasRareItem()) return;
     if (int* cell = ItemCell(rareItem[0], rareItem[1])) {
         unlockedItemCounts[rareItem[0]] += 1;
         *cell = 3;
@@ -54,7 +60,7 @@ ItemPair UserData::GetRandomRareItem() const {
 }
 
 void UserData::UpdateRareProgress(int level, int stage) {
-    if (rareItem[0] == 0) return;
+    if (!HasRareItem()) return;
     if (stage + 4 * level < rareItemStage + 4 * rareItemLevel) return;
     rareItemLevel = level;
     rareItemStage = stage + 1;
@@ -66,11 +72,7 @@ void UserData::UpdateRareProgress(int level, int stage) {
     rareItemProgress = (std::clamp(rareItemProgress, 0, 4) + 1) % 5;
     if (rareItemProgress != 0) return;
     if (int* earned = ItemCell(rareItem[0], rareItem[1])) *earned = 2;
-    rareItem = GetRandomRareItem();
-    if (int* reserved = ItemCell(rareItem[0], rareItem[1])) {
-        unlockedItemCounts[rareItem[0]] += 1;
-        *reserved = 3;
-    }
+    ReserveRareItem();
 }
 
 void UserData::OnDebug() {

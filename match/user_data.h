@@ -59,7 +59,7 @@ public:
     int failedStage = 0;
     // Three balls per throw, bought for the current stage.
     bool powerup = false;
-    // {slot, index} of the current rare-item target.
+    // {slot, index} of the current rare-item target; (0, 0) when none is left to reserve.
     ItemPair rareItem = {0, 0};
     int rareItemProgress = 0;
     int rareItemLevel = 1;
@@ -75,6 +75,9 @@ public:
     int Money() const { return money; }
     // Sets money first and only then calls onCoinChanged, so the callback reads the new value.
     void SetMoney(int value);
+
+    // Whether a rare target is reserved. Only hats and skins are targets, so slot 0 is none.
+    bool HasRareItem() const { return rareItem[0] != 0; }
 
     // A locked hat or skin as {slot, index}, each equally likely; (0, 0) when none is locked.
     // The draw relies on unlockedItemCounts counting the non-zero cells of each slot.
@@ -99,6 +102,11 @@ public:
                      isHideUI, ratingPanelOpened, money, level, stage, itemIndices, itemsProgress,
                      unlockedItemCounts, boughtItemCounts, rematchLevel, rematchStage, failedLevel,
                      failedStage, powerup, rareItem, rareItemProgress, rareItemLevel, rareItemStage)
+
+private:
+    // Draws the next rare target and reserves it (state 3, counted in its slot); with none
+    // left no cell changes.
+    void ReserveRareItem();
 };
 
 }  // namespace hb

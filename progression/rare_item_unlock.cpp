@@ -133,6 +133,8 @@ Routine RareItemUnlock::IOpenRareItemUnlockPanel(ItemPair itemData, bool hasAds,
     if (itemData[0] != kHatKind) co_await EndOfFrame();
     Show(claimBtnObj, !hasAds);
     Show(claimAfterAdsBtnObj, hasAds);
+    // The video route presents an earned rare item, reserved again unless none was left.
+    Show(allCollectedObj, hasAds && !GSystem::userData->HasRareItem());
     co_await Seconds(delay);
     Show(GameManager::Instance()->hatUnlockProgressShadeObj, true);
     Show(rareItemUnlockPanel, true);

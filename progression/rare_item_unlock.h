@@ -37,6 +37,9 @@ public:
     // One child per hat and per skin index: the item shown on the item panel.
     Handle<Transform> rareItemHatsTransf, rareItemSkinsTransf;
     Handle<SceneObject> claimBtnObj, claimAfterAdsBtnObj, laterBtnObj;
+    // Tells the player, on the item panel, that the rare item just earned was the last hat or
+    // skin to be had: no new one is reserved and the progress ends.
+    Handle<SceneObject> allCollectedObj;
     Handle<SceneObject> rareItemProgressPanel;
     Handle<SceneObject> victoryPanel, victoryBossPanel;
     std::array<Handle<Transform>, kNodeCount> unlockNodeObjs;

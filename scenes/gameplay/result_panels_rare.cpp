@@ -113,6 +113,11 @@ void BuildItemPanel(RareItemUnlock& rare, Transform& canvas) {
     rare.rareItemSkinsTransf =
         &Previews("rareItemSkin", *root, kSkinSlot, UserData::itemCounts[kSkinSlot]);
 
+    Text& collected = UiText("allCollectedText", root, {{0.5f, 0.5f}, {0, -165}, {1000, 130}},
+                             "That was the last one!\nYou own every hat and skin.", 48, kGold);
+    collected.gameObject().SetActive(false);
+    rare.allCollectedObj = &collected.gameObject();
+
     Handle<RareItemUnlock> owner(rare);
     Button& claim =
         CallToAction("claimButton", root, {{0.5f, 0.5f}, {0, -360}, {600, 170}}, "CLAIM", kGreen);

@@ -136,5 +136,22 @@ TEST_F(HeadlessRun, TheShopIsPlayedByItsButtonsAndDumpsItsTabAndPrice) {
     EXPECT_FALSE(dumps[2].contains("shop"));
 }
 
+TEST_F(HeadlessRun, TheDumpListsTheStagesStandingBombs) {
+    // Two debug steps on to stage 3, whose map holds one bomb, and a tap starts it.
+    GameRun run = RunGame(
+        Args("frames 30\nkey d\nframes 5\nkey d\nwait 5\ndump\ntap 270 432\nframes 2\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> dumps;  // one object a line
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["phase"], 0);
+    EXPECT_EQ(dumps[0]["bombs"].size(), 0u);  // gathered when the stage starts
+    EXPECT_EQ(dumps[1]["record"]["stage"], 3);
+    ASSERT_EQ(dumps[1]["bombs"].size(), 1u);
+    EXPECT_EQ(dumps[1]["bombs"][0]["color"], 0);
+    EXPECT_EQ(dumps[1]["bombs"][0]["pos"].size(), 3u);
+}
+
 }  // namespace
 }  // namespace hb::test

@@ -5,6 +5,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/screen.h"
+#include "engine/time.h"
 #include "framework/camera/camera_shake_control.h"
 #include "match/ball.h"
 #include "match/bomb.h"
@@ -82,6 +83,14 @@ protected:
     void Release() {
         Input::QueueRelease();
         Frames(1);
+    }
+    // A new scene and record at (level, stage), for tables of whole stages.
+    void Fresh(int level, int stage) {
+        scene.reset();
+        Time::Reset();
+        Input::Reset();
+        scene = std::make_unique<Scene>();
+        Build(level, stage);
     }
     bool powerup_ = false;
 
@@ -215,6 +224,53 @@ TEST_F(ThrowTest, BombsTurnChangeSidesAndBurstOnTheSecondMarkOfTheirColour) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(ActiveCount("explosion_1"), 1);
     EXPECT_GT(shake.time, 0.0f);  // the blast shakes the view
+}
+
+// Three power-up balls landing together mark a bomb three times within one frame; its
+// object goes only at the frame's end, and it must burst once.
+TEST_F(ThrowTest, ABombMarkedThriceInOneFrameBurstsOnce) {
+    Build(1, 1);
+    SceneObject& object = Make("bomb");
+    Handle<Bomb> bomb = object.AddComponent<Bomb>();
+    gm->bombs = {bomb};
+    gm->bombRange = 3.2f;
+    pool->templates.push_back(PooledTemplate("explosion_1", false));
+    {
+        Scene::CallbackScope frame(*scene);  // as inside the contact step
+        for (int i = 0; i < 3; ++i) gm->CreateColorPool(1, {0, 0, 1});
+    }
+    Frames(1);
+    EXPECT_FALSE(bomb);
+    EXPECT_EQ(ActiveCount("explosion_1"), 1);
+}
+
+// A debug stage step while a throw is cooling down: the throw's late fetch must not add a
+// ball to the next stage's hand, where it would sit unthrown for the whole stage.
+TEST_F(ThrowTest, AStageStepRightAfterAThrowLeavesTheNextHandAsNormal) {
+    for (KeyCode step : {KeyCode::A, KeyCode::D}) {
+        for (bool startAtOnce : {true, false}) {
+            Fresh(1, 2);
+            gm->StartLevel(1, 2);
+            StartThrowing();
+            Release();
+            Frames(10);  // well within the cool-down
+            ASSERT_TRUE(player->recharging);
+            Input::QueueKeyDown(step);
+            Frames(1);
+            Input::QueueKeyUp(step);
+            ASSERT_EQ(gm->phase, GameManager::kStartPanel);
+            // The next stage starts before or after the old cool-down would have ended.
+            if (!startAtOnce) Frames(40);
+            gm->StartLevel(GSystem::userData->level, GSystem::userData->stage);
+            Frames(60);
+            const std::string name =
+                std::string(step == KeyCode::A ? "A" : "D") + (startAtOnce ? " at once" : " later");
+            EXPECT_EQ(ActiveCount("ball_red"), 1) << name;
+            ASSERT_TRUE(player->balls[0]) << name;
+            EXPECT_TRUE(player->balls[0]->gameObject().activeInHierarchy()) << name;
+            EXPECT_FALSE(player->recharging) << name;
+        }
+    }
 }
 
 TEST_F(ThrowTest, PoolHandsOutByNameAndReusesReleasedCopies) {

@@ -1,5 +1,7 @@
 #include "progression/rare_item_unlock.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "result_fixture.h"
@@ -49,6 +51,7 @@ TEST_F(RareItemTest, FiveFirstTimeWinsEarnTheItemAndReserveTheNext) {
     EXPECT_TRUE(rare->RaycastBlock());
     EXPECT_EQ(rare->rareItemData, first);  // the item earned, not the next one
     EXPECT_TRUE(Shown(rare->claimAfterAdsBtnObj));
+    EXPECT_FALSE(Shown(rare->allCollectedObj));  // a next item is reserved
     EXPECT_FALSE(Shown(rare->claimBtnObj));
     EXPECT_FALSE(Shown(rare->laterBtnObj));
     Wait(2.1);
@@ -127,6 +130,49 @@ TEST_F(RareItemTest, WithNothingLeftTheProgressStops) {
     End(1);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
     EXPECT_TRUE(Shown(gm->victoryPanel));
+}
+
+// Every hat and skin owned but the reserved one, whose fifth node fills now: nothing is left
+// to reserve, and the draw's "none" must not land on weapon 0, which this player owns and wears.
+TEST_F(RareItemTest, TheLastRareItemEarnedReservesNothing) {
+    Build(1, 2);
+    UserData& record = Record();
+    for (int slot : {2, 3}) {
+        for (int i = 0; i < UserData::itemCounts[slot]; ++i) *record.ItemCell(slot, i) = 1;
+    }
+    const ItemPair last = {3, 5};
+    *record.ItemCell(last[0], last[1]) = 3;
+    record.rareItem = last;
+    *record.ItemCell(0, 0) = 1;
+    record.itemIndices[0] = 0;
+    record.unlockedItemCounts = {1, 0, 19, 23};
+    record.rareItemProgress = 4;
+    record.rareItemStage = 2;
+    std::array<int, 92> expected = record.itemsProgress;
+    expected[last[0] * 23 + last[1]] = 2;  // earned, claimable
+    const std::array<int, 4> counts = record.unlockedItemCounts;
+
+    End(1);
+    EXPECT_EQ(record.rareItem, (ItemPair{0, 0}));
+    EXPECT_EQ(record.itemsProgress, expected);
+    EXPECT_EQ(record.unlockedItemCounts, counts);
+    EXPECT_EQ(Stored().itemsProgress, expected);
+    Wait(1.3);
+    ASSERT_TRUE(Shown(rare->rareItemUnlockPanel));
+    EXPECT_EQ(rare->rareItemData, last);
+    EXPECT_TRUE(Shown(rare->allCollectedObj));
+
+    // Declined; the next first-time win shows no progress and changes no cell.
+    rare->CloseRareItemUnlockPanel(0);
+    Wait(2.7);
+    ui->GetMoney100();
+    Wait(2);
+    gm->StartLevel(1, 3);
+    End(1);
+    EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
+    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_EQ(record.itemsProgress, expected);
+    EXPECT_EQ(record.unlockedItemCounts, counts);
 }
 
 TEST_F(RareItemTest, TheMarkMovesPastEachCountedStage) {

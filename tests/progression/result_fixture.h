@@ -107,6 +107,8 @@ protected:
         rare->claimBtnObj = node("claim", &rare->rareItemUnlockPanel->transform(), {});
         rare->claimAfterAdsBtnObj = node("claimAds", &rare->rareItemUnlockPanel->transform(), {});
         rare->laterBtnObj = node("later", &rare->rareItemUnlockPanel->transform(), {});
+        rare->allCollectedObj = node("allCollected", &rare->rareItemUnlockPanel->transform(), {});
+        rare->allCollectedObj->SetActive(false);
         rare->victoryPanel = gm->victoryPanel;
         rare->victoryBossPanel = gm->victoryBossPanel;
     }
