@@ -127,15 +127,7 @@ void GameManager::RestartTournament() {
 
 void GameManager::Rematch() {
     SoundManager::Play_btnClick();
-    // The video ends frames later, perhaps after a scene change: call back only if still here.
-    Handle<GameManager> self(this);
-    AdManager::Video_Show(
-        [self] {
-            if (self) self->AdSuccessRematch();
-        },
-        [self] {
-            if (self) self->AdFailureRematch();
-        });
+    AdManager::Video_Show(*this, &GameManager::AdSuccessRematch, &GameManager::AdFailureRematch);
 }
 
 void GameManager::AdSuccessRematch() {

@@ -74,15 +74,7 @@ Routine GameManager::IGaugePower() {
 void GameManager::BuyPowerup() {
     SoundManager::Play_btnClick();
     if (!AdManager::Video_IsReady()) return;
-    // The video ends frames later, perhaps after a scene change: call back only if still here.
-    Handle<GameManager> self(this);
-    AdManager::Video_Show(
-        [self] {
-            if (self) self->AdsSuccessPowerup();
-        },
-        [self] {
-            if (self) self->AdsFailurePowerup();
-        });
+    AdManager::Video_Show(*this, &GameManager::AdsSuccessPowerup, &GameManager::AdsFailurePowerup);
 }
 
 void GameManager::AdsSuccessPowerup() {

@@ -255,14 +255,8 @@ void ChestroomManager::Get3Keys() {
     if (adsWatched) return;
     SoundManager::Play_btnClick();
     if (!AdManager::Video_IsReady()) return;
-    Handle<ChestroomManager> self(this);
-    AdManager::Video_Show(
-        [self] {
-            if (self) self->AdsSuccess3Keys();
-        },
-        [self] {
-            if (self) self->AdsFailure3Keys();
-        });
+    AdManager::Video_Show(*this, &ChestroomManager::AdsSuccess3Keys,
+                          &ChestroomManager::AdsFailure3Keys);
 }
 
 void ChestroomManager::AdsSuccess3Keys() {

@@ -175,14 +175,8 @@ void RareItemUnlock::ClaimRareItem() {
 void RareItemUnlock::ClaimRareItemAfterAds() {
     SoundManager::Play_btnClick();
     if (!AdManager::Video_IsReady()) return;
-    Handle<RareItemUnlock> self(this);
-    AdManager::Video_Show(
-        [self] {
-            if (self) self->AdsSuccessClaimItem();
-        },
-        [self] {
-            if (self) self->AdsFailureClaimItem();
-        });
+    AdManager::Video_Show(*this, &RareItemUnlock::AdsSuccessClaimItem,
+                          &RareItemUnlock::AdsFailureClaimItem);
 }
 
 void RareItemUnlock::AdsSuccessClaimItem() {

@@ -196,8 +196,8 @@ void ShopManager::SelectItem(int slot, int item) {
                 break;
             }
             adsItem = {slot, item};
-            AdManager::Video_Show([this] { AdsSuccessUnlockItem(); },
-                                  [this] { AdsFailureUnlockItem(); });
+            AdManager::Video_Show(*this, &ShopManager::AdsSuccessUnlockItem,
+                                  &ShopManager::AdsFailureUnlockItem);
             break;
         default:  // locked, or the current rare target
             break;
@@ -221,7 +221,7 @@ void ShopManager::AdsFailureUnlockItem() { Log::Info("Item unlock ads failed"); 
 void ShopManager::Get150Money() {
     SoundManager::Play_btnClick();
     if (!AdManager::Video_IsReady()) return;
-    AdManager::Video_Show([this] { AdsSuccess150Money(); }, [this] { AdsFail150Money(); });
+    AdManager::Video_Show(*this, &ShopManager::AdsSuccess150Money, &ShopManager::AdsFail150Money);
 }
 
 void ShopManager::AdsSuccess150Money() {

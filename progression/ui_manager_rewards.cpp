@@ -44,15 +44,7 @@ void UIManager::GetMoney100() {
 void UIManager::GetMoney300() {
     SoundManager::Play_btnClick();
     if (!AdManager::Video_IsReady()) return;
-    // The video ends frames later, perhaps after a scene change: call back only if still here.
-    Handle<UIManager> self(this);
-    AdManager::Video_Show(
-        [self] {
-            if (self) self->Ads_CallBack_Success();
-        },
-        [self] {
-            if (self) self->Ads_CallBack_Fail();
-        });
+    AdManager::Video_Show(*this, &UIManager::Ads_CallBack_Success, &UIManager::Ads_CallBack_Fail);
 }
 
 void UIManager::Ads_CallBack_Success() {

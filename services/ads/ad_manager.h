@@ -11,6 +11,7 @@
 #include "services/ads/banner_adapter.h"
 #include "services/ads/interstitial_adapter.h"
 #include "services/ads/rewarded_video_adapter.h"
+#include "services/ads/while_alive.h"
 
 namespace hb {
 
@@ -20,7 +21,9 @@ namespace hb {
 //
 // Rewarded callbacks: the success callback runs when the reward is granted; the failure
 // callback when no video is available (inside Video_Show, before it returns) or when the
-// show fails; neither when the video is closed early.
+// show fails; neither when the video is closed early. The plain form is for callbacks that
+// own what they touch; a scene's component passes itself and two of its members instead,
+// since the ads outlive scene loads and a video may pay after its screen is gone.
 class AdManager : public SingletonMono<AdManager> {
 public:
     // Remote-configuration values of the same keys, stored when a fetch completes.
@@ -49,6 +52,11 @@ public:
 
     static bool Video_IsReady();
     static void Video_Show(std::function<void()> cb_success, std::function<void()> cb_fail);
+    // The two members run only while the receiver lives (see WhileAlive).
+    template <class T>
+    static void Video_Show(T& receiver, void (T::*cb_success)(), void (T::*cb_fail)()) {
+        Video_Show(WhileAlive(receiver, cb_success), WhileAlive(receiver, cb_fail));
+    }
     static bool Interstitial_IsReady();
     // Shows the loaded interstitial unless the player's record turns ads off.
     static void Interstitial_Show();

@@ -293,6 +293,40 @@ TEST_F(ShopSceneTest, TheVideoPaysOneHundredFiftyAndAFailedOnePaysNothing) {
     EXPECT_FLOAT_EQ(BuyButtonAlpha(), 1.0f);  // now enough for a weapon
 }
 
+// The ad machinery outlives the shop, so a video may pay after the player has left: the
+// reward must not reach the shop that is gone (that was a call into freed memory).
+TEST_F(ShopSceneTest, AVideoThatPaysAfterTheShopIsLeftCallsNothing) {
+    Open([](UserData& r) {
+        r.SetMoney(200);
+        *r.ItemCell(2, 4) = 2;
+        r.unlockedItemCounts[2] = 1;
+    });
+    // The video money, then the claim of an earned hat, each from a freshly opened shop.
+    const std::function<void()> starts[] = {[this] { shop->Get150Money(); },
+                                            [this] {
+                                                shop->ChangeShop(2);
+                                                shop->SelectHat(4);
+                                            }};
+    for (const std::function<void()>& start : starts) {
+        if (!shop) {
+            ASSERT_TRUE(scene->LoadScene("Shop"));
+            Frames(3);
+            shop = ShopManager::Instance();
+            ASSERT_NE(shop, nullptr);
+        }
+        start();
+        // The reward events are on their way; they arrive in the next scene.
+        ASSERT_TRUE(scene->LoadScene("Gameplay1"));
+        Frames(3);
+        ASSERT_EQ(ShopManager::Instance(), nullptr);
+        shop = nullptr;
+        EXPECT_EQ(ads->rewardedShows, 1);
+        ads->rewardedShows = 0;
+        EXPECT_EQ(Stored().Money(), 200);
+        EXPECT_EQ(State(Stored(), 2, 4), 2);
+    }
+}
+
 TEST_F(ShopSceneTest, TheWayBackDressesTheStandInAndLoadsTheMatch) {
     Open([](UserData& r) {
         *r.ItemCell(3, 4) = 1;

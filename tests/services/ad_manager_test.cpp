@@ -139,6 +139,54 @@ TEST_F(AdManagerTest, ACallbackThatShowsAnotherVideoKeepsItsNewPair) {
     EXPECT_EQ(firstPaid, 1);
 }
 
+// A screen that asks for a video: its two members count into storage that outlives it.
+class RewardReceiver final : public Component {
+public:
+    explicit RewardReceiver(Pair& pair) : pair_(pair) {}
+    void Success() { ++pair_.success; }
+    void Fail() { ++pair_.fail; }
+
+private:
+    Pair& pair_;
+};
+
+// The screen may be gone by the time the video ends (the ads outlive scene loads): its pair
+// is spent without a call, and the reward is still reported. A live one is called as usual.
+TEST_F(AdManagerTest, AReceiverIsCalledBackOnlyWhileItLives) {
+    struct Case {
+        const char* name;
+        AdOutcome outcome;
+        bool destroyed;
+        int success, fail;
+        std::vector<std::string> attribution;
+    };
+    const Case cases[] = {
+        {"rewarded, alive", AdOutcome::Reward, false, 1, 0, {kRewarded}},
+        {"show failed, alive", AdOutcome::Fail, false, 0, 1, {}},
+        {"rewarded, gone", AdOutcome::Reward, true, 0, 0, {kRewarded}},
+        {"show failed, gone", AdOutcome::Fail, true, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        attribution->sent.clear();
+        service->outcome = c.outcome;
+        Pair pair;
+        RewardReceiver& screen = Make("Screen").AddComponent<RewardReceiver>(pair);
+        AdManager::Video_Show(screen, &RewardReceiver::Success, &RewardReceiver::Fail);
+        if (c.destroyed) scene->DestroyImmediate(screen.gameObject());
+        Frames(2);
+        EXPECT_EQ(pair.success, c.success);
+        EXPECT_EQ(pair.fail, c.fail);
+        EXPECT_EQ(attribution->Names(), c.attribution);
+    }
+    // With no video the failure runs inside the call, on the live receiver.
+    service->rewardedAvailable = false;
+    Pair pair;
+    RewardReceiver& screen = Make("Screen").AddComponent<RewardReceiver>(pair);
+    AdManager::Video_Show(screen, &RewardReceiver::Success, &RewardReceiver::Fail);
+    EXPECT_EQ(pair.fail, 1);
+}
+
 TEST_F(AdManagerTest, EmptyCallbacksAreAllowed) {
     AdManager::Video_Show(nullptr, nullptr);
     Frames(1);
