@@ -20,15 +20,21 @@ int LockedIn(int slot, int unlockedCount) {
     return count - std::clamp(unlockedCount, 0, count);
 }
 
+// Reserves a drawn rare target. None, (0, 0), would otherwise name the first weapon's cell.
+void Reserve(UserData& record) {
+    if (record.rareItem[0] == 0) return;
+    if (int* cell = record.ItemCell(record.rareItem[0], record.rareItem[1])) {
+        record.unlockedItemCounts[static_cast<size_t>(record.rareItem[0])] += 1;
+        *cell = 3;
+    }
+}
+
 }  // namespace
 
 UserData::UserData() {
     itemsProgress[kFirstSkinCell] = 1;
     rareItem = GetRandomRareItem();
-    if (int* cell = ItemCell(rareItem[0], rareItem[1])) {
-        unlockedItemCounts[rareItem[0]] += 1;
-        *cell = 3;
-    }
+    Reserve(*this);
 }
 
 void UserData::SetMoney(int value) {
@@ -67,10 +73,7 @@ void UserData::UpdateRareProgress(int level, int stage) {
     if (rareItemProgress != 0) return;
     if (int* earned = ItemCell(rareItem[0], rareItem[1])) *earned = 2;
     rareItem = GetRandomRareItem();
-    if (int* reserved = ItemCell(rareItem[0], rareItem[1])) {
-        unlockedItemCounts[rareItem[0]] += 1;
-        *reserved = 3;
-    }
+    Reserve(*this);
 }
 
 void UserData::OnDebug() {
