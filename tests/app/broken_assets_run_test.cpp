@@ -71,6 +71,11 @@ TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAnd
              t.Edit("gameplay.json", [](Json& j) { j["battle"]["speed"] = "fast"; });
          },
          "gameplay.json: battle.speed: expected a number"},
+        {"gameplay speed that never lets the fight end",
+         [](BrokenAssetsRun& t) {
+             t.Edit("gameplay.json", [](Json& j) { j["battle"]["speedRunning"] = 0; });
+         },
+         "gameplay.json: battle.speedRunning: must be greater than 0"},
         {"gameplay missing",
          [](BrokenAssetsRun& t) { std::filesystem::remove(t.assets() / "gameplay.json"); },
          "gameplay.json: cannot be read"},
