@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/asset_paths.h"
+#include "app/content_check.h"
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/windowed_loop.h"
@@ -25,6 +27,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     hb::Log::SetEcho(true);
+    // The first root is the assets folder; the others hold generated clips.
+    std::string contentError;
+    if (!hb::CheckStartContent(hb::FindResourceRoots(options.assetsDir).front(), contentError)) {
+        std::fprintf(stderr, "huebrawl: %s\n", contentError.c_str());
+        return 1;
+    }
     try {
         hb::GameSession session(options);
         int status = 0;

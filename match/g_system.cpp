@@ -1,12 +1,25 @@
 #include "match/g_system.h"
 
+#include "engine/log.h"
 #include "framework/sound/sound_manager_base.h"
 
 namespace hb {
 
 void GSystem::LoadUserData() {
     userData = UserData::LoadData(kUserDataKey);
-    if (!userData) userData.emplace();
+    if (!userData) {
+        userData.emplace();
+        return;
+    }
+    // Every rule trusts the record's ranges, so a saved one that breaks them (a hand edit, an
+    // older build's fault) is mended once here and written back mended.
+    const std::vector<std::string> corrections = userData->Repair();
+    if (corrections.empty()) return;
+    std::string list;
+    for (const std::string& line : corrections) list.append(list.empty() ? "" : "; ").append(line);
+    Log::Warning("the saved '" + std::string(kUserDataKey) + "' was out of range and is saved " +
+                 "corrected: " + list);
+    SaveUserData();
 }
 
 void GSystem::SaveUserData() {

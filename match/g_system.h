@@ -21,7 +21,8 @@ public:
     static inline std::optional<UserData> userData;
 
     // Replaces the live record with the saved one, or with a first-run record when nothing
-    // readable is saved. A first-run record is not written until a rule first changes it.
+    // readable is saved. A first-run record is not written until a rule first changes it. A
+    // saved record with fields out of range is repaired, logged once and saved at once.
     static void LoadUserData();
     // Writes the live record, if there is one.
     static void SaveUserData();

@@ -196,6 +196,43 @@ bool CheckMapName(ContentReader& r, const std::string& path, const std::string& 
     return true;
 }
 
+// The maps of one list of the index, each either read or with its fault (an empty fault means
+// the map read).
+struct MapList {
+    std::vector<MapData> maps;
+    std::vector<std::string> faults;
+};
+
+MapList LoadMapList(const std::filesystem::path& mapsDir, const std::vector<std::string>& names) {
+    MapList list;
+    list.maps.resize(names.size());
+    list.faults.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        LoadMap(mapsDir, names[i], MapRole::Normal, list.maps[i], list.faults[i]);
+    }
+    return list;
+}
+
+const MapData* FirstValid(const MapList& list) {
+    for (size_t i = 0; i < list.maps.size(); ++i) {
+        if (list.faults[i].empty()) return &list.maps[i];
+    }
+    return nullptr;
+}
+
+// A map with a fault is played as the stand-in, so that a stage never opens on an empty arena
+// and the other maps keep their places in the rotation.
+std::vector<MapData> StandInForFaults(const MapList& list, const MapData& standIn,
+                                      std::vector<std::string>& notes) {
+    std::vector<MapData> maps = list.maps;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        if (list.faults[i].empty()) continue;
+        notes.push_back(list.faults[i] + "; map " + standIn.name + " plays in its place");
+        maps[i] = standIn;
+    }
+    return maps;
+}
+
 }  // namespace
 
 int MapData::BoxAt(float x, float z) const {
@@ -227,8 +264,8 @@ bool ParseMapData(std::string_view text, const std::string& source, MapRole role
     return true;
 }
 
-bool LoadMapCatalogue(const std::filesystem::path& assetsDir, MapCatalogue& out,
-                      std::string& error) {
+bool LoadMapCatalogue(const std::filesystem::path& assetsDir, MapCatalogue& out, std::string& error,
+                      std::vector<std::string>& warnings) {
     const std::filesystem::path mapsDir = assetsDir / "maps";
     const std::filesystem::path indexFile = mapsDir / "index.json";
     ContentReader r(indexFile.string(), error);
@@ -251,20 +288,28 @@ bool LoadMapCatalogue(const std::filesystem::path& assetsDir, MapCatalogue& out,
         return r.Fail("normal",
                       "must list at least 12 maps, lists " + std::to_string(normalNames.size()));
     }
-    MapCatalogue catalogue;
-    const std::pair<const std::vector<std::string>*, std::vector<MapData>*> lists[] = {
-        {&firstNames, &catalogue.firstLevel}, {&normalNames, &catalogue.normal}};
-    for (const auto& [names, maps] : lists) {
-        const char* key = names == &firstNames ? "firstLevel" : "normal";
+    const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+        {"firstLevel", &firstNames}, {"normal", &normalNames}};
+    for (const auto& [key, names] : lists) {
         for (size_t i = 0; i < names->size(); ++i) {
             if (!CheckMapName(r, ContentReader::Index(key, i), (*names)[i])) return false;
-            MapData map;
-            if (!LoadMap(mapsDir, (*names)[i], MapRole::Normal, map, error)) return false;
-            maps->push_back(std::move(map));
         }
     }
+    MapCatalogue catalogue;
     if (!LoadMap(mapsDir, bossName, MapRole::Boss, catalogue.boss, error)) return false;
+    MapList first = LoadMapList(mapsDir, firstNames);
+    MapList normal = LoadMapList(mapsDir, normalNames);
+    const MapData* firstStandIn = FirstValid(first) ? FirstValid(first) : FirstValid(normal);
+    const MapData* normalStandIn = FirstValid(normal) ? FirstValid(normal) : FirstValid(first);
+    if (!firstStandIn) {
+        error = first.faults.front() + "; no map of the first level or normal lists is usable";
+        return false;
+    }
+    std::vector<std::string> notes;
+    catalogue.firstLevel = StandInForFaults(first, *firstStandIn, notes);
+    catalogue.normal = StandInForFaults(normal, *normalStandIn, notes);
     out = std::move(catalogue);
+    warnings.insert(warnings.end(), notes.begin(), notes.end());
     return true;
 }
 

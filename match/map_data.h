@@ -69,9 +69,13 @@ enum class MapRole { Normal, Boss };
 bool ParseMapData(std::string_view text, const std::string& source, MapRole role, MapData& out,
                   std::string& error);
 
-// Reads assets/maps/index.json and every map it lists, validating each. On failure returns
-// false with `error` naming the file and the field; `out` is then left untouched.
-bool LoadMapCatalogue(const std::filesystem::path& assetsDir, MapCatalogue& out,
-                      std::string& error);
+// Reads assets/maps/index.json and every map it lists, validating each. A first-level or normal
+// map that is missing or has a fault is played as the first valid map of its own list (else of
+// the other list), and the fault, naming the file and the field, is added to `warnings`. The
+// catalogue fails as a whole (false, with `error` naming the file and the field, and `out`
+// untouched) when the index has a fault, the boss map has one (no other map has a boss), or no
+// map of the two lists is valid.
+bool LoadMapCatalogue(const std::filesystem::path& assetsDir, MapCatalogue& out, std::string& error,
+                      std::vector<std::string>& warnings);
 
 }  // namespace hb

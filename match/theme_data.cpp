@@ -48,7 +48,7 @@ bool ReadTheme(ContentReader& r, const Json& item, const std::string& path, Them
 }  // namespace
 
 bool ParseThemes(std::string_view text, const std::string& source, std::vector<ThemeData>& out,
-                 std::string& error) {
+                 std::string& error, std::vector<std::string>& warnings) {
     ContentReader r(source, error);
     Json root;
     const Json* array = nullptr;
@@ -56,25 +56,52 @@ bool ParseThemes(std::string_view text, const std::string& source, std::vector<T
         !r.Array(root, "", "themes", array, true)) {
         return false;
     }
-    if (array->size() != kThemeFileCount) {
-        return r.Fail("themes",
-                      "must hold exactly 5 themes, holds " + std::to_string(array->size()));
-    }
+    if (array->empty()) return r.Fail("themes", "must hold 5 themes, holds none");
+    // Each theme is read on its own, so that one fault costs that theme alone.
     std::vector<ThemeData> themes(array->size());
+    std::vector<std::string> faults(array->size());
+    int firstValid = -1;
     for (size_t i = 0; i < array->size(); ++i) {
-        if (!ReadTheme(r, (*array)[i], ContentReader::Index("themes", i), themes[i])) return false;
+        ContentReader one(source, faults[i]);
+        if (ReadTheme(one, (*array)[i], ContentReader::Index("themes", i), themes[i])) {
+            if (firstValid < 0) firstValid = static_cast<int>(i);
+        }
     }
-    out = std::move(themes);
+    if (firstValid < 0) {
+        error = faults.front() + "; no theme of the file is usable";
+        return false;
+    }
+    const ThemeData& standIn = themes[static_cast<size_t>(firstValid)];
+    const std::string standInName =
+        "themes[" + std::to_string(firstValid) + "] \"" + standIn.name + "\"";
+    std::vector<std::string> notes;
+    if (array->size() != kThemeFileCount) {
+        std::string note =
+            source + ": themes: must hold exactly 5 themes, holds " + std::to_string(array->size());
+        note += array->size() > kThemeFileCount ? "; the first 5 are played"
+                                                : "; " + standInName + " plays the missing ones";
+        notes.push_back(note);
+    }
+    std::vector<ThemeData> played(kThemeFileCount, standIn);
+    for (size_t i = 0; i < played.size() && i < themes.size(); ++i) {
+        if (faults[i].empty()) {
+            played[i] = themes[i];
+        } else {
+            notes.push_back(faults[i] + "; " + standInName + " plays in its place");
+        }
+    }
+    out = std::move(played);
+    warnings.insert(warnings.end(), notes.begin(), notes.end());
     return true;
 }
 
 bool LoadThemes(const std::filesystem::path& assetsDir, std::vector<ThemeData>& out,
-                std::string& error) {
+                std::string& error, std::vector<std::string>& warnings) {
     const std::filesystem::path file = assetsDir / "themes.json";
     ContentReader r(file.string(), error);
     std::string text;
     if (!r.ReadFile(file, text)) return false;
-    return ParseThemes(text, file.string(), out, error);
+    return ParseThemes(text, file.string(), out, error, warnings);
 }
 
 }  // namespace hb

@@ -27,12 +27,15 @@ inline constexpr std::array<std::string_view, 5> kTerrainKinds = {"meadow", "des
 inline constexpr int kThemeFileCount = 5;
 
 // Reads assets/themes.json ({"themes": [{"name", "terrain", "ambient", "fog", "camera"}, ...]},
-// colours as [r, g, b, a] in 0..255). Exactly five themes. On failure returns false with `out`
-// untouched and `error` naming the file and the field.
+// colours as [r, g, b, a] in 0..255) into exactly five themes. A theme with a fault, and any
+// theme missing from five, is played as the first valid theme of the file; each such fault is
+// added to `warnings`, naming the file and the field. The file fails as a whole (false, with
+// `out` untouched and `error` naming the file and the field) only when it cannot be read, is
+// not {"themes": [...]}, or holds no valid theme.
 bool LoadThemes(const std::filesystem::path& assetsDir, std::vector<ThemeData>& out,
-                std::string& error);
+                std::string& error, std::vector<std::string>& warnings);
 // The same from text; `source` names it in errors.
 bool ParseThemes(std::string_view text, const std::string& source, std::vector<ThemeData>& out,
-                 std::string& error);
+                 std::string& error, std::vector<std::string>& warnings);
 
 }  // namespace hb

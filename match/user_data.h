@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/json_record.h"
 #include "match/user_data_base.h"
@@ -30,11 +31,23 @@ public:
     static constexpr int itemsProgressColLength = 23;
     static constexpr int moneyPerWin = 100;
     static constexpr int moneyPerWinBoss = 100;
+    // The largest money and tournament level a record may hold. A loaded record is brought
+    // under them, and arithmetic on the two fields is meant to saturate here, far below where
+    // an int would overflow.
+    static constexpr int maxMoney = 999'999'999;
+    static constexpr int maxLevel = 100'000;
+    // The range elo may hold: it divides the opponent's pause, so 0 stops the opponent and a
+    // tiny or huge value makes it freeze or throw every frame.
+    static constexpr float minElo = 0.1f;
+    static constexpr float maxElo = 10.0f;
+    // First-run values that a repair falls back to as well.
+    static constexpr float defaultElo = 1.0f;
+    static constexpr std::array<int, 4> defaultItemIndices = {-1, -1, -1, 0};
 
     std::string playerName;
     std::string countryCode;
     // Divides the opponent's pause between throws; nothing in the game changes it.
-    float elo = 1.0f;
+    float elo = defaultElo;
     bool isFirstTimeOpen = true;
     bool isPlayingGame = false;
     bool isPlayAds = true;
@@ -47,7 +60,7 @@ public:
     // 1 to 4 within the tournament; 4 is the boss stage.
     int stage = 1;
     // The equipped item of each slot; -1 means nothing equipped.
-    std::array<int, 4> itemIndices = {-1, -1, -1, 0};
+    std::array<int, 4> itemIndices = defaultItemIndices;
     std::array<int, 4 * itemsProgressColLength> itemsProgress{};
     std::array<int, 4> unlockedItemCounts = {0, 0, 0, 1};
     // Items bought with money in the shop, per slot; they set the price.
@@ -89,12 +102,18 @@ public:
     // one; with nothing left to reserve rareItem becomes none and progress stops.
     void UpdateRareProgress(int level, int stage);
 
+    // Brings every stored field into its valid range, keeping each value that already is
+    // valid, and returns one line per correction (none for a sound record). A loaded record may
+    // hold anything an older build or a hand edit left there; see user_data_repair.cpp for the
+    // rules.
+    std::vector<std::string> Repair();
+
     // Owns every item and sets the counts to match. A debugging aid.
     void OnDebug();
 
     // The cell of item `index` in `slot`, or nullptr when the pair names no item. Rules that
-    // index the table by a stored pair (the rare target, an equipped item) go through this,
-    // since a stored record is used as it is and may hold any numbers.
+    // index the table by a stored pair (the rare target, an equipped item) go through this, so
+    // that even a record changed in memory past its repair cannot send them out of the table.
     int* ItemCell(int slot, int index);
     const int* ItemCell(int slot, int index) const;
 

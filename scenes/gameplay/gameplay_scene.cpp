@@ -1,5 +1,5 @@
-#include "scenes/debug_panel.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/debug_panel.h"
 
 #include <filesystem>
 #include <optional>
@@ -72,15 +72,22 @@ void BuildLighting(const GameplayTuning& tuning) {
     RenderSettings::fogEndDistance = 110.0f;
 }
 
+void LogWarnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) Log::Warning(warning);
+}
+
 void BuildThemes(Scene& scene, const std::filesystem::path& assets) {
+    // The manager is there even without themes: every stage asks it for one.
+    SceneObject& holder = scene.CreateObject("ThemeManager");
+    ThemeManager& manager = holder.AddComponent<ThemeManager>();
     std::vector<ThemeData> themes;
     std::string error;
-    if (!LoadThemes(assets, themes, error)) {
+    std::vector<std::string> warnings;
+    if (!LoadThemes(assets, themes, error, warnings)) {
         Log::Error(error);
         return;
     }
-    SceneObject& holder = scene.CreateObject("ThemeManager");
-    ThemeManager& manager = holder.AddComponent<ThemeManager>();
+    LogWarnings(warnings);
     SceneObject& terrains = scene.CreateObject("Terrains");
     for (int k = 0; k < ThemeManager::kThemeCount && k < static_cast<int>(themes.size()); ++k) {
         SceneObject& terrain = BuildTerrain(scene, themes[k], &terrains.transform());
@@ -106,10 +113,12 @@ void BuildLevelBuilder(Scene& scene, const std::filesystem::path& assets,
     builder.worldTrans = &world.transform();
     MapCatalogue maps;
     std::string error;
-    if (!LoadMapCatalogue(assets, maps, error)) {
+    std::vector<std::string> warnings;
+    if (!LoadMapCatalogue(assets, maps, error, warnings)) {
         Log::Error(error);
         return;
     }
+    LogWarnings(warnings);
     for (size_t i = 0; i < maps.firstLevel.size() && i < builder.firstLevelMapTemplates.size();
          ++i) {
         builder.firstLevelMapTemplates[i] =

@@ -24,6 +24,12 @@ public:
         }
         out = v->get<float>();
     }
+    // A size, speed or rate that stalls the match at zero (fighters that never close in, blows
+    // that never land, a ball that never falls).
+    void Positive(const char* group, const char* key, float& out) {
+        Number(group, key, out);
+        if (ok() && !(out > 0.0f)) Fail(group, key, "must be greater than 0");
+    }
     void Vector(const char* group, const char* key, glm::vec3& out) {
         const json* v = Find(group, key);
         if (!v) return;
@@ -111,21 +117,21 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     Reader r(root, file.string());
     r.Vector("camera", "position", out.cameraPosition);
     r.Vector("camera", "lookAt", out.cameraLookAt);
-    r.Number("camera", "fieldOfView", out.fieldOfView);
+    r.Positive("camera", "fieldOfView", out.fieldOfView);
     r.Vector("sun", "direction", out.sunDirection);
     r.Number("sun", "intensity", out.sunIntensity);
     r.Number("levelBuilder", "y", out.y);
-    r.Number("levelBuilder", "boxHeight", out.boxHeight);
+    r.Positive("levelBuilder", "boxHeight", out.boxHeight);
     r.Number("levelBuilder", "x0", out.x0);
     r.Number("levelBuilder", "x1", out.x1);
     r.Number("levelBuilder", "z0", out.z0);
     r.Number("levelBuilder", "z1", out.z1);
     r.Number("gameManager", "ballRange", out.ballRange);
     r.Number("gameManager", "bombRange", out.bombRange);
-    r.Number("gameManager", "boxSpeed", out.boxSpeed);
+    r.Positive("gameManager", "boxSpeed", out.boxSpeed);
     r.Vector(nullptr, "playerPosition", out.playerPosition);
     GameplayTuning::Thrower& p = out.player;
-    r.Number("player", "g", p.g);
+    r.Positive("player", "g", p.g);
     r.Vector("player", "vStart", p.vStart);
     r.Number("player", "weightX", p.weightX);
     r.Number("player", "weightY", p.weightY);
@@ -135,18 +141,18 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("player", "ballSlideTime", p.ballSlideTime);
     r.Number("player", "anchorHeight", p.anchorHeight);
     r.Number("player", "anchorSpacing", p.anchorSpacing);
-    r.Number("player", "ballTimeScale", p.ballTimeScale);
+    r.Positive("player", "ballTimeScale", p.ballTimeScale);
     GameplayTuning::OpponentThrower& o = out.opponent;
     r.Number("opponent", "vy", o.vy);
     r.Number("opponent", "throwingAnimTime", o.throwingAnimTime);
     r.Number("opponent", "handHeight", o.handHeight);
-    r.Number("opponent", "modelScale", o.modelScale);
+    r.Positive("opponent", "modelScale", o.modelScale);
     r.Vector(nullptr, "opponentPosition", out.opponentPosition);
     GameplayTuning::Battle& b = out.battle;
     r.Vector("battle", "center", b.center);
-    r.Number("battle", "lengthX", b.lengthX);
-    r.Number("battle", "lengthZ", b.lengthZ);
-    r.Number("battle", "lineInterval", b.lineInterval);
+    r.Positive("battle", "lengthX", b.lengthX);
+    r.Positive("battle", "lengthZ", b.lengthZ);
+    r.Positive("battle", "lineInterval", b.lineInterval);
     r.Number("battle", "fDir", b.fDir);
     r.Number("battle", "fSep", b.fSep);
     r.Number("battle", "fBox", b.fBox);
@@ -154,24 +160,24 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("battle", "dBox", b.dBox);
     r.Number("battle", "aMax", b.aMax);
     r.Number("battle", "fSteer", b.fSteer);
-    r.Number("battle", "speed", b.speed);
-    r.Number("battle", "speedRunning", b.speedRunning);
-    r.Number("battle", "attackRange", b.attackRange);
+    r.Positive("battle", "speed", b.speed);
+    r.Positive("battle", "speedRunning", b.speedRunning);
+    r.Positive("battle", "attackRange", b.attackRange);
     r.Numbers("battle", "friendshipLevels", 4, b.friendshipLevels);
-    r.Number("battle", "attackSpeed", b.attackSpeed);
+    r.Positive("battle", "attackSpeed", b.attackSpeed);
     r.Number("battle", "emojiGrowTime", b.emojiGrowTime);
     r.Number("battle", "emojiHoldTime", b.emojiHoldTime);
     r.Vector("battle", "emojiOffset", b.emojiOffset);
     r.Number("battle", "emojiSize", b.emojiSize);
-    r.Number("boss", "scale", out.boss.scale);
-    r.Number("boss", "attackSpeed", out.boss.attackSpeed);
+    r.Positive("boss", "scale", out.boss.scale);
+    r.Positive("boss", "attackSpeed", out.boss.attackSpeed);
     GameplayTuning::Chestroom& c = out.chestroom;
     r.Number("chestroom", "openCD", c.openCD);
     r.Number("chestroom", "distance", c.distance);
     r.Vector("chestroom", "gridCenter", c.gridCenter);
     r.Number("chestroom", "spacingX", c.spacingX);
     r.Number("chestroom", "spacingY", c.spacingY);
-    r.Number("chestroom", "chestScale", c.chestScale);
+    r.Positive("chestroom", "chestScale", c.chestScale);
     r.Number("chestroom", "chestTilt", c.chestTilt);
     r.Vector("chestroom", "bestReward", c.bestReward);
     r.Number("chestroom", "backdropDistance", c.backdropDistance);

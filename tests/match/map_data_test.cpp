@@ -189,7 +189,9 @@ const std::filesystem::path kAssets = HB_TEST_ASSETS;
 TEST(MapCatalogue, TheShippedMapsLoad) {
     MapCatalogue catalogue;
     std::string error;
-    ASSERT_TRUE(LoadMapCatalogue(kAssets, catalogue, error)) << error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(LoadMapCatalogue(kAssets, catalogue, error, warnings)) << error;
+    EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(catalogue.firstLevel.size(), 3u);
     EXPECT_GE(catalogue.normal.size(), 12u);
     EXPECT_EQ(catalogue.firstLevel[0].name, "first_1");
@@ -202,7 +204,8 @@ TEST(MapCatalogue, TheShippedMapsLoad) {
 TEST(MapCatalogue, TheShippedMapsKeepTheirShape) {
     MapCatalogue catalogue;
     std::string error;
-    ASSERT_TRUE(LoadMapCatalogue(kAssets, catalogue, error)) << error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(LoadMapCatalogue(kAssets, catalogue, error, warnings)) << error;
 
     EXPECT_TRUE(catalogue.firstLevel[0].bombs.empty());
     EXPECT_FALSE(catalogue.firstLevel[1].boxes.empty());
@@ -263,15 +266,63 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(MapCatalogueFiles, ABrokenMapNamesItsFileAndField) {
+// A broken or missing map must not leave an arena empty: the first valid map of its list plays
+// in its place, the other maps keep theirs, and the fault is reported naming file and field.
+TEST_F(MapCatalogueFiles, ABrokenOrMissingMapIsNamedAndTheFirstValidOnePlaysInItsPlace) {
     Json map = Read("normal_03.json");
     map["fighters"][0]["boxes"] = {0, 99};
     Write("normal_03.json", map.dump());
+    std::filesystem::remove(dir / "maps" / "first_1.json");
     MapCatalogue out;
     std::string error;
-    EXPECT_FALSE(LoadMapCatalogue(dir, out, error));
-    EXPECT_NE(error.find("normal_03.json: fighters[0].boxes[1]: no box 99"), std::string::npos)
-        << error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(LoadMapCatalogue(dir, out, error, warnings)) << error;
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("first_1.json: cannot be read; map first_2 plays in its place"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("normal_03.json: fighters[0].boxes[1]: no box 99; map normal_01 "
+                               "plays in its place"),
+              std::string::npos)
+        << warnings[1];
+    ASSERT_EQ(out.firstLevel.size(), 3u);
+    EXPECT_EQ(out.firstLevel[0].name, "first_2");
+    EXPECT_EQ(out.firstLevel[2].name, "first_3");
+    ASSERT_EQ(out.normal.size(), 12u);
+    EXPECT_EQ(out.normal[2].name, "normal_01");
+    EXPECT_EQ(out.normal[3].name, "normal_04");
+}
+
+TEST_F(MapCatalogueFiles, WithNoFirstLevelMapANormalOneStandsIn) {
+    for (const char* name : {"first_1.json", "first_2.json", "first_3.json"}) Write(name, "{");
+    MapCatalogue out;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(LoadMapCatalogue(dir, out, error, warnings)) << error;
+    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(out.firstLevel[1].name, "normal_01");
+}
+
+// The boss map has no stand-in (no other map has a boss), and with no valid map at all there is
+// nothing to play: the catalogue fails naming the file.
+TEST_F(MapCatalogueFiles, ABrokenBossOrNoValidMapFails) {
+    Write("boss.json", "{");
+    MapCatalogue out;
+    std::string error;
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(LoadMapCatalogue(dir, out, error, warnings));
+    EXPECT_NE(error.find("boss.json: not valid JSON"), std::string::npos) << error;
+    EXPECT_TRUE(out.normal.empty());
+
+    std::filesystem::copy_file(kAssets / "maps" / "boss.json", dir / "maps" / "boss.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "maps")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "index.json" && name != "boss.json") std::filesystem::remove(entry.path());
+    }
+    error.clear();
+    EXPECT_FALSE(LoadMapCatalogue(dir, out, error, warnings));
+    EXPECT_NE(error.find("first_1.json: cannot be read; no map"), std::string::npos) << error;
     EXPECT_TRUE(out.normal.empty());
 }
 
@@ -298,17 +349,10 @@ TEST_F(MapCatalogueFiles, TheIndexIsChecked) {
         Write("index.json", c.index);
         MapCatalogue out;
         std::string error;
-        EXPECT_FALSE(LoadMapCatalogue(dir, out, error));
+        std::vector<std::string> warnings;
+        EXPECT_FALSE(LoadMapCatalogue(dir, out, error, warnings));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
-}
-
-TEST_F(MapCatalogueFiles, AMissingMapFileIsNamed) {
-    std::filesystem::remove(dir / "maps" / "first_2.json");
-    MapCatalogue out;
-    std::string error;
-    EXPECT_FALSE(LoadMapCatalogue(dir, out, error));
-    EXPECT_NE(error.find("first_2.json: cannot be read"), std::string::npos) << error;
 }
 
 }  // namespace

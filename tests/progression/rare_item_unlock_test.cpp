@@ -123,6 +123,9 @@ TEST_F(RareItemTest, WithNothingLeftTheProgressStops) {
     record.UpdateRareProgress(1, 1);
     EXPECT_EQ(record.rareItem, (ItemPair{0, 0}));
     EXPECT_EQ(*record.ItemCell(3, 5), 2);
+    // None is no target: the first weapon, whose cell (0, 0) would name, stays owned.
+    EXPECT_EQ(*record.ItemCell(0, 0), 1);
+    EXPECT_EQ(record.unlockedItemCounts[0], UserData::itemCounts[0]);
     const int progress = record.rareItemProgress;
     record.UpdateRareProgress(1, 2);
     EXPECT_EQ(record.rareItemProgress, progress);

@@ -23,7 +23,9 @@ class TerrainTest : public test::EngineTest {
 protected:
     TerrainTest() {
         std::string error;
-        EXPECT_TRUE(LoadThemes(HB_TEST_ASSETS, themes, error)) << error;
+        std::vector<std::string> warnings;
+        EXPECT_TRUE(LoadThemes(HB_TEST_ASSETS, themes, error, warnings)) << error;
+        EXPECT_TRUE(warnings.empty());
     }
     std::vector<ThemeData> themes;
 };

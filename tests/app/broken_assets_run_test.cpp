@@ -1,0 +1,159 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "run_game.h"
+
+namespace hb::test {
+namespace {
+
+using ::testing::HasSubstr;
+using Json = nlohmann::ordered_json;
+
+// The README invites editing the data files, so each case copies the shipped assets, breaks one
+// file and runs the real game on the copy. A file the game cannot play without ends the start
+// with exit status 1 and a message naming the file and the field; any other fault is logged and
+// the first stage still plays to its end.
+class BrokenAssetsRun : public ScriptedRunTest {
+public:  // the cases' break functions take the fixture
+    BrokenAssetsRun() { std::filesystem::copy(HB_TEST_ASSETS, assets(), kRecursive); }
+
+    std::filesystem::path assets() const { return dir.path() / "assets"; }
+
+    // A fresh copy for the next case, so that every case breaks exactly one file.
+    void Reset() {
+        std::filesystem::remove_all(assets());
+        std::filesystem::remove_all(dir.path() / "data");
+        std::filesystem::copy(HB_TEST_ASSETS, assets(), kRecursive);
+    }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(assets() / file, std::ios::binary) << text;
+    }
+    void Truncate(const std::string& file) const {
+        std::ifstream in(assets() / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Write(file, text.substr(0, text.size() / 2));
+    }
+    void Edit(const std::string& file, const std::function<void(Json&)>& edit) const {
+        std::ifstream in(assets() / file);
+        Json json = Json::parse(in);
+        edit(json);
+        Write(file, json.dump());
+    }
+    std::string RunArgs() { return Args("bot on\nuntil phase 6 90\ndump\n"); }
+
+    static constexpr auto kRecursive = std::filesystem::copy_options::recursive;
+};
+
+TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAndField) {
+    struct Case {
+        const char* name;
+        std::function<void(BrokenAssetsRun&)> brk;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"gameplay truncated", [](BrokenAssetsRun& t) { t.Truncate("gameplay.json"); },
+         "gameplay.json: not a JSON object"},
+        {"gameplay field missing",
+         [](BrokenAssetsRun& t) {
+             t.Edit("gameplay.json", [](Json& j) { j["camera"].erase("fieldOfView"); });
+         },
+         "gameplay.json: camera.fieldOfView: missing"},
+        {"gameplay field of the wrong type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("gameplay.json", [](Json& j) { j["battle"]["speed"] = "fast"; });
+         },
+         "gameplay.json: battle.speed: expected a number"},
+        {"gameplay speed that never lets the fight end",
+         [](BrokenAssetsRun& t) {
+             t.Edit("gameplay.json", [](Json& j) { j["battle"]["speedRunning"] = 0; });
+         },
+         "gameplay.json: battle.speedRunning: must be greater than 0"},
+        {"gameplay missing",
+         [](BrokenAssetsRun& t) { std::filesystem::remove(t.assets() / "gameplay.json"); },
+         "gameplay.json: cannot be read"},
+        {"themes truncated", [](BrokenAssetsRun& t) { t.Truncate("themes.json"); },
+         "themes.json: not valid JSON"},
+        {"themes empty object", [](BrokenAssetsRun& t) { t.Write("themes.json", "{}"); },
+         "themes.json: themes: missing"},
+        {"themes null", [](BrokenAssetsRun& t) { t.Write("themes.json", "null"); },
+         "themes.json: must be an object"},
+        {"themes empty list",
+         [](BrokenAssetsRun& t) { t.Write("themes.json", R"({"themes": []})"); },
+         "themes.json: themes: must hold 5 themes, holds none"},
+        {"map index", [](BrokenAssetsRun& t) { t.Write("maps/index.json", "{}"); },
+         "maps/index.json: firstLevel: missing"},
+        {"boss map", [](BrokenAssetsRun& t) { t.Truncate("maps/boss.json"); },
+         "maps/boss.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.brk(*this);
+        GameRun run = RunGame(RunArgs() + " --assets " + assets().string());
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_THAT(run.err, HasSubstr("huebrawl: " + (assets() / "").string() + c.message));
+        EXPECT_EQ(run.out, "");  // not one frame ran
+    }
+    GameRun run = RunGame(RunArgs() + " --assets " + (dir.path() / "nowhere").string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("nowhere: no such assets folder"));
+}
+
+TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
+    struct Case {
+        const char* name;
+        std::function<void(BrokenAssetsRun&)> brk;
+        std::string message;  // the one line naming the fault
+    };
+    const std::vector<Case> cases = {
+        {"a theme",
+         [](BrokenAssetsRun& t) {
+             t.Edit("themes.json", [](Json& j) { j["themes"][0]["terrain"] = "moon"; });
+         },
+         "themes.json: themes[0].terrain: \"moon\" is not a terrain"},
+        {"a first-level map", [](BrokenAssetsRun& t) { t.Truncate("maps/first_1.json"); },
+         "maps/first_1.json: not valid JSON"},
+        {"a normal map",
+         [](BrokenAssetsRun& t) { std::filesystem::remove(t.assets() / "maps/normal_05.json"); },
+         "maps/normal_05.json: cannot be read; map normal_01 plays in its place"},
+        {"skins", [](BrokenAssetsRun& t) { t.Write("skins.json", "{}"); },
+         "skins.json: \"skins\" must list 23 looks"},
+        {"identity", [](BrokenAssetsRun& t) { t.Truncate("identity.json"); },
+         "identity.json is not a JSON object; using defaults"},
+        {"ads", [](BrokenAssetsRun& t) { t.Truncate("ads.json"); },
+         "ads.json is not a JSON object; using defaults"},
+        {"analytics", [](BrokenAssetsRun& t) { t.Truncate("analytics.json"); },
+         "analytics.json is not a JSON object; using defaults"},
+        {"remote defaults", [](BrokenAssetsRun& t) { t.Truncate("remote_defaults.json"); },
+         "remote_defaults.json is not a JSON object"},
+        {"settings", [](BrokenAssetsRun& t) { t.Truncate("settings.json"); },
+         "settings.json: not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.brk(*this);
+        GameRun run = RunGame(RunArgs() + " --assets " + assets().string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> naming;
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(c.message) != std::string::npos) naming.push_back(line);
+        }
+        EXPECT_EQ(naming.size(), 1u) << run.err;
+        Json dump = Json::parse(run.out);
+        EXPECT_EQ(dump["phase"], 6);
+        EXPECT_GT(dump["battle"]["total"].get<int>(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace hb::test
