@@ -47,7 +47,7 @@ TEST_F(GameInitialManagerTest, TheSettingsDocumentDecidesTheLogGate) {
         bool errorConfig;
         bool errorLine;     // the parse failure is logged
         bool gateAfter;     // Development's gate once the routine has run
-        bool startupLines;  // the start-up's own warnings are written
+        bool startupLines;  // the start-up's own lines are written
         const char* routineLine;
     };
     const Case cases[] = {
@@ -80,6 +80,8 @@ TEST_F(GameInitialManagerTest, TheSettingsDocumentDecidesTheLogGate) {
         EXPECT_EQ(Development::isActiveLog, c.gateAfter);
         if (c.routineLine) {
             EXPECT_TRUE(log.Contains(c.routineLine));
+            // Only a missing document is worth a warning; progress is information.
+            EXPECT_EQ(log.Count(LogLevel::Warning), c.routineLine == kMissingDocument ? 1 : 0);
         } else {
             EXPECT_FALSE(log.Contains("GameInitialManager->"));
         }
@@ -144,6 +146,7 @@ TEST_F(GameInitialManagerTest, EveryFinishedFetchRefreshesTheAdPacing) {
     platform->CompleteFetch(FetchTaskState::Completed);
     Frames(1);
     EXPECT_TRUE(log.Contains("GameInitialManager->OnRemoteConfigFetchComplete:True"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);  // a fetch, failed or not, is no fault here
     EXPECT_FLOAT_EQ(AdManager::delay_show_int_after_int, 7.5f);
     EXPECT_FLOAT_EQ(AdManager::delay_show_int_after_rv, 0);  // unreadable: the fallback
 }
