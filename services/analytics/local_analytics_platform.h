@@ -26,8 +26,9 @@ namespace hb {
 // the network. No URL means no fetch: the game runs on its defaults and never goes online.
 //
 // The dependency check completes on a worker thread of its own, as the phone platform's
-// does. A fetch may be asked for from any thread; the request itself is made on the main
-// thread at the next frame, where the HTTP client wants it. The preference store is only
+// does, and is waited for at the next frame, so its continuation has always run by then. A
+// fetch may be asked for from any thread; the request itself is made on the main thread at
+// the next frame, where the HTTP client wants it. The preference store is only
 // written on the main thread too: in the answer's handler and in Activate, which the facade
 // calls there.
 class LocalAnalyticsPlatform final : public AnalyticsPlatform {
@@ -59,6 +60,10 @@ public:
     bool Activate() override;
     ConfigValue GetValue(std::string_view key) const override;
     std::vector<std::string> Keys() const override;
+
+    // A dependency check or a fetch that has been asked for and not yet handed to the HTTP
+    // client (whose own requests it counts as pending).
+    bool Busy() const;
 
     // The key-to-text map an answer holds; none when it is not a JSON object of strings,
     // numbers and bools.
