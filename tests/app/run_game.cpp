@@ -36,11 +36,11 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
     return p;
 }
 
-GameRun RunGame(const std::string& arguments) {
+GameRun RunGame(const std::string& arguments, const std::string& launcher) {
     TempDir io;
     std::filesystem::path out = io.path() / "out", err = io.path() / "err";
-    std::string command = std::string(HB_HUEBRAWL) + " " + arguments + " >" + out.string() + " 2>" +
-                          err.string() + " </dev/null";
+    std::string command = launcher + " " + std::string(HB_HUEBRAWL) + " " + arguments + " >" +
+                          out.string() + " 2>" + err.string() + " </dev/null";
     int raw = std::system(command.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

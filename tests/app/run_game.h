@@ -7,14 +7,16 @@
 
 namespace hb::test {
 
-// Runs the real executable with the given arguments and captures what it printed.
+// Runs the real executable with the given arguments and captures what it printed. The
+// launcher, when given, is a command line the game is started through (an `env` that changes
+// the environment, a `timeout`).
 struct GameRun {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-GameRun RunGame(const std::string& arguments);
+GameRun RunGame(const std::string& arguments, const std::string& launcher = "");
 
 // A fresh temporary directory, removed with the object.
 class TempDir {
