@@ -18,6 +18,10 @@ struct GameRun {
 
 GameRun RunGame(const std::string& arguments, const std::string& launcher = "");
 
+// The launcher prefix that keeps the software GL driver loaded until the game exits, so the
+// sanitizers can account for what it allocated (empty when there is no such driver).
+std::string KeepDriverLoaded();
+
 // A fresh temporary directory, removed with the object.
 class TempDir {
 public:
