@@ -69,6 +69,10 @@ public:
     // numbers and bools.
     static std::optional<RemoteValues::Map> ParseAnswer(std::string_view body);
 
+    // Before DoOnMainThread: what the check's worker queued is settled before the queue is
+    // drained in the same frame, so the frame that sees it never depends on the worker's pace.
+    int ExecutionOrder() const override { return ExecutionOrder::GameManager - 70; }
+
 protected:
     void Awake() override;
     void Update() override;

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,16 +21,19 @@ using ::testing::HasSubstr;
 // settings send the country look-up and the remote configuration to a local server.
 class NetRun : public ::testing::Test {
 protected:
-    void UseServer(const LocalHttpServer& server) {
+    // The time-outs are the settings' own unless a test wants a silent server given up on
+    // sooner.
+    void UseServer(const LocalHttpServer& server, std::optional<double> timeout = {}) {
         const std::filesystem::path assets = dir.path() / "assets";
+        std::filesystem::remove_all(assets);
         std::filesystem::copy(HB_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
         Edit(assets / "analytics.json", [&](nlohmann::ordered_json& j) {
             j["remoteConfigUrl"] = server.origin() + "/config";
-            j["fetchTimeoutSeconds"] = 0.3;
+            if (timeout) j["fetchTimeoutSeconds"] = *timeout;
         });
         Edit(assets / "identity.json", [&](nlohmann::ordered_json& j) {
             j["geoHost"] = server.origin();
-            j["lookupTimeoutSeconds"] = 0.3;
+            if (timeout) j["lookupTimeoutSeconds"] = *timeout;
         });
     }
     // Each run gets a data directory of its own, so every run starts as a first one.
@@ -84,7 +88,7 @@ TEST_F(NetRun, TheSameSeedAndScriptGiveTheSameDumpWithTheNetworkOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LocalHttpServer server(c.reply);
-        UseServer(server);
+        UseServer(server, c.reply.hang ? std::optional(0.5) : std::nullopt);
         const GameRun first = Run(script);
         const GameRun second = Run(script);
         ASSERT_EQ(first.status, 0) << first.err;
@@ -99,7 +103,6 @@ TEST_F(NetRun, TheSameSeedAndScriptGiveTheSameDumpWithTheNetworkOn) {
         if (!c.reply.hang) {
             EXPECT_EQ(server.requests().size(), 4u);
         }
-        std::filesystem::remove_all(dir.path() / "assets");
     }
 }
 
@@ -107,7 +110,7 @@ TEST_F(NetRun, TheSameSeedAndScriptGiveTheSameDumpWithTheNetworkOn) {
 // naming the line.
 TEST_F(NetRun, WaitNetGivesUpAfterItsTimeout) {
     LocalHttpServer server({200, "", true});
-    UseServer(server);
+    UseServer(server, 0.5);
     const GameRun run = Run("frames 1\nwait net 0.02\n");
     EXPECT_EQ(run.status, 3);
     EXPECT_THAT(run.err, HasSubstr("s1.txt:2: outside requests still unanswered after 0.02 s"));

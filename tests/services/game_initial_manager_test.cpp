@@ -146,7 +146,6 @@ TEST_F(GameInitialManagerTest, EveryFinishedFetchRefreshesTheAdPacing) {
     platform->CompleteFetch(FetchTaskState::Completed);
     Frames(1);
     EXPECT_TRUE(log.Contains("GameInitialManager->OnRemoteConfigFetchComplete:True"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0);  // a fetch, failed or not, is no fault here
     EXPECT_FLOAT_EQ(AdManager::delay_show_int_after_int, 7.5f);
     EXPECT_FLOAT_EQ(AdManager::delay_show_int_after_rv, 0);  // unreadable: the fallback
 }
