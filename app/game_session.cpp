@@ -36,6 +36,9 @@
 #include "scenes/scene_catalog.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/simulated_ad_service.h"
+#include "services/analytics/do_on_main_thread.h"
+#include "services/analytics/firebase_manager.h"
+#include "services/analytics/local_analytics_platform.h"
 
 namespace hb {
 namespace {
@@ -47,6 +50,10 @@ constexpr std::array<const char*, 7> kBotButtons = {
     "noThanksButton", "startOverButton", "backButton"};
 
 constexpr double kDefaultFrameStep = 1.0 / 60.0;
+// Headless runs hand every outside answer to the game this many frames after its request
+// (0.1 s at the default step, about what a quick answer takes), so a seed and a script give
+// the same frames whatever the network's speed.
+constexpr int kHeadlessAnswerFrames = 6;
 
 uint32_t ClockSeed() {
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -115,6 +122,7 @@ GameSession::GameSession(const Options& options)
     prefs_ = OpenPreferenceStore(options.dataDir.value_or(DefaultDataDir()));
     Prefs::Install(prefs_.get());
     http_ = std::make_unique<HttpClient>();
+    if (options.headless) http_->SetFixedDelivery(kHeadlessAnswerFrames);
     Http::Install(http_.get());
 
     RegisterScenes();
@@ -187,6 +195,14 @@ bool GameSession::LoadScript() {
         }
         http_->SetOffline(mode == "off");
         return true;
+    };
+    hooks.netPending = [this] {
+        int pending = http_->Pending() + static_cast<int>(DoOnMainThread::PendingTasks());
+        if (FirebaseManager* firebase = FirebaseManager::Instance()) {
+            auto* local = dynamic_cast<LocalAnalyticsPlatform*>(firebase->platform.Get());
+            if (local && local->Busy()) ++pending;
+        }
+        return pending;
     };
     hooks.loadScene = [this](const std::string& name, std::string& err) {
         if (scene_->LoadScene(name)) return true;

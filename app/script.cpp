@@ -176,7 +176,19 @@ std::string ParseFrames(const Words& w, ScriptCommand& out) {
     return Integer(w.command, "N", w.args[0], std::numeric_limits<int32_t>::max(), out);
 }
 
+// "wait S" waits for game time, "wait net [S]" for the outside answers.
 std::string ParseWait(const Words& w, ScriptCommand& out) {
+    if (w.args[0] == "net") {
+        out.kind = Kind::WaitNet;
+        if (w.args.size() < 2) {
+            out.numbers.push_back(kDefaultNetTimeout);
+            return {};
+        }
+        return Seconds("wait net", "S", w.args[1], out);
+    }
+    if (w.args.size() > 1) {
+        return "'wait' takes 1 argument (wait S), or is written 'wait net [S]'";
+    }
     return Seconds(w.command, "S", w.args[0], out);
 }
 
@@ -240,7 +252,7 @@ std::string ParseBot(const Words& w, ScriptCommand& out) {
 
 constexpr std::array kCommands = {
     CommandSpec{"frames", Kind::Frames, "frames N", 1, 1, ParseFrames},
-    CommandSpec{"wait", Kind::Wait, "wait S", 1, 1, ParseWait},
+    CommandSpec{"wait", Kind::Wait, "wait S | wait net [S]", 1, 2, ParseWait},
     CommandSpec{"until", Kind::UntilPhase, "until phase N [S]", 2, 3, ParseUntil},
     CommandSpec{"press", Kind::Press, "press X Y", 2, 2, ParsePoint},
     CommandSpec{"move", Kind::Move, "move X Y", 2, 2, ParsePoint},
@@ -308,6 +320,7 @@ std::string Located(std::string_view fileName, int line, std::string_view text) 
 }  // namespace
 
 std::string_view ScriptCommandName(ScriptCommand::Kind kind) {
+    if (kind == Kind::WaitNet) return "wait";  // a form of "wait", parsed by its entry
     for (const CommandSpec& spec : kCommands) {
         if (spec.kind == kind) return spec.word;
     }

@@ -13,6 +13,7 @@ struct ScriptCommand {
     enum class Kind {
         Frames,      // numbers: {N}, a whole number of frames, N >= 0.
         Wait,        // numbers: {S}, S >= 0.
+        WaitNet,     // numbers: {S}, the timeout (default filled in).
         UntilPhase,  // numbers: {N, S}, phase 0..8 and the timeout (default filled in).
         Press,       // numbers: {X, Y}.
         Move,        // numbers: {X, Y}.
@@ -41,6 +42,8 @@ struct ScriptCommand {
 // How long "until phase N" waits when the script gives no timeout, in seconds.
 inline constexpr double kDefaultPhaseTimeout = 120.0;
 inline constexpr int kMaxMatchPhase = 8;
+// How long "wait net" waits for outside answers when the script gives no timeout, in seconds.
+inline constexpr double kDefaultNetTimeout = 30.0;
 
 // The command's word as written in scripts ("frames", "until", ...).
 std::string_view ScriptCommandName(ScriptCommand::Kind kind);

@@ -8,6 +8,15 @@
 #include "engine/time.h"
 
 namespace hb {
+namespace {
+
+std::string FormatSeconds(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", seconds);
+    return buf;
+}
+
+}  // namespace
 
 ScriptRunner::ScriptRunner(std::string fileName, std::vector<ScriptCommand> commands,
                            ScriptHooks hooks, double frameStep)
@@ -40,10 +49,11 @@ ScriptRunner::Next ScriptRunner::BeforeFrame() {
                 if (step.a > 0) return Next::RunFrame;  // AfterFrame counts it down
                 break;
             case Step::Kind::UntilTime:
-            case Step::Kind::UntilPhase: {
+            case Step::Kind::UntilPhase:
+            case Step::Kind::UntilNetIdle: {
                 if (!stepBegun_) {
                     stepBegun_ = true;
-                    double seconds = step.kind == Step::Kind::UntilTime ? step.a : step.b;
+                    double seconds = step.kind == Step::Kind::UntilPhase ? step.b : step.a;
                     stepTarget_ = now + seconds;
                     // A paused clock would never reach the target: give up after far more
                     // real time than the wait asked for.
@@ -59,6 +69,16 @@ ScriptRunner::Next ScriptRunner::BeforeFrame() {
                                       static_cast<int>(step.a), step.b,
                                       phase ? std::to_string(*phase).c_str() : "none");
                         Fail(step.line, buf);
+                        return Next::Error;
+                    }
+                } else if (step.kind == Step::Kind::UntilNetIdle) {
+                    // At least one frame, so that what the scene asks for as it starts counts.
+                    const int pending = hooks_.netPending();
+                    if (step.b > 0 && pending == 0) break;
+                    if (step.b > 0 && now + Time::kEpsilon >= stepTarget_) {
+                        Fail(step.line, "outside requests still unanswered after " +
+                                            FormatSeconds(step.a) + " s (" +
+                                            std::to_string(pending) + " pending)");
                         return Next::Error;
                     }
                 } else if (now + Time::kEpsilon >= stepTarget_) {
@@ -92,9 +112,10 @@ ScriptRunner::Next ScriptRunner::BeforeFrame() {
 }
 
 void ScriptRunner::AfterFrame() {
-    if (stepIndex_ < steps_.size() && steps_[stepIndex_].kind == Step::Kind::Frames) {
-        steps_[stepIndex_].a -= 1;
-    }
+    if (stepIndex_ >= steps_.size()) return;
+    Step& step = steps_[stepIndex_];
+    if (step.kind == Step::Kind::Frames) step.a -= 1;
+    if (step.kind == Step::Kind::UntilNetIdle) step.b += 1;
 }
 
 bool ScriptRunner::Expand(const ScriptCommand& c) {
@@ -113,6 +134,10 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             return true;
         case K::Wait:
             steps_.push_back({Step::Kind::UntilTime, c.numbers[0], 0, 0, line});
+            return true;
+        case K::WaitNet:
+            if (!need(hooks_.netPending, "wait net")) return false;
+            steps_.push_back({Step::Kind::UntilNetIdle, c.numbers[0], 0, 0, line});
             return true;
         case K::UntilPhase:
             if (!need(hooks_.phase, "until phase")) return false;

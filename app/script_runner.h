@@ -14,6 +14,9 @@ namespace hb {
 // command a script error ("not available"), so a command never silently does nothing.
 struct ScriptHooks {
     std::function<std::optional<int>()> phase;  // the match phase, when a match runs
+    // Outside requests asked for and not yet answered or failed (HTTP, the analytics
+    // platform's start-up, answers queued for the main thread).
+    std::function<int()> netPending;
     // Screen-space centre of the active, interactable UI element of that name; the
     // string names the fault otherwise.
     std::function<bool(const std::string& name, float& x, float& y, std::string& error)> findButton;
@@ -44,9 +47,19 @@ public:
 private:
     // A command expands into these steps; frames are spent one at a time.
     struct Step {
-        enum class Kind { Frames, UntilTime, UntilPhase, Press, Move, Release, KeyDown, KeyUp };
+        enum class Kind {
+            Frames,
+            UntilTime,
+            UntilPhase,
+            UntilNetIdle,
+            Press,
+            Move,
+            Release,
+            KeyDown,
+            KeyUp
+        };
         Kind kind;
-        double a = 0, b = 0;  // a count, a time, a phase, or a position
+        double a = 0, b = 0;  // a count, a time, a phase, or a position; frames run so far
         int key = 0;
         int line = 0;
     };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/audio/sdl_mixer_backend.h"
+#include "app/frame_budget.h"
 #include "app/game_session.h"
 #include "app/platform/window.h"
 #include "app/render/scene_renderer.h"
@@ -24,9 +25,6 @@
 
 namespace hb {
 namespace {
-
-constexpr int kMaxFramesPerDraw = 5;
-constexpr double kMaxCatchUp = 0.25;  // seconds of real time a single stall may add
 
 // The draw rate the machine's band asks for. Every band targets the same rate today; ranking
 // the machine still logs its band, which is what a bug report about a slow machine needs.
@@ -98,8 +96,13 @@ int RunWindowed(GameSession& session, const Options& options) {
         session.stats().AddRender(FrameStats::Clock::now() - begin);
         session.stats().SetDrawCalls(renderer->lastDrawCalls());
     };
+    FrameBudget budget(session.frameStep());
     // A script's screenshot shows the state as of its line: draw it now, then read it back.
     session.SetScreenshotHook([&](const std::string& file, std::string& err) {
+        if (!budget.CanDraw()) {
+            err = "screenshot before the first frame: nothing is drawn yet (put 'frames 1' first)";
+            return false;
+        }
         draw();
         return renderer->SaveScreenshot(file, err);
     });
@@ -114,7 +117,6 @@ int RunWindowed(GameSession& session, const Options& options) {
     const int framesPerSecond = ChooseFrameRate();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    double owed = 0;
     bool paused = false;
     while (window->PumpEvents()) {
         Clock::time_point now = Clock::now();
@@ -134,12 +136,11 @@ int RunWindowed(GameSession& session, const Options& options) {
             if (AdManager* ads = AdManager::Instance()) ads->OnApplicationPause(false);
         }
 
-        owed += std::min(elapsed, kMaxCatchUp);
-        for (int ran = 0; owed >= session.frameStep() && ran < kMaxFramesPerDraw;) {
+        budget.AddRealTime(elapsed);
+        while (budget.FrameDue()) {
             switch (session.RunFrame()) {
                 case GameSession::Outcome::Ran:
-                    owed -= session.frameStep();
-                    ++ran;
+                    budget.FrameRan();
                     break;
                 case GameSession::Outcome::ScriptFinished:
                     break;
@@ -150,7 +151,11 @@ int RunWindowed(GameSession& session, const Options& options) {
                     return 3;
             }
         }
-        if (owed > session.frameStep() * kMaxFramesPerDraw) owed = 0;  // give up the backlog
+        budget.EndOfFrames();
+        if (!budget.CanDraw()) {
+            PaceDraw(frameBegan, framesPerSecond);
+            continue;
+        }
 
         draw();
         if (window->TakeScreenshotRequest()) {

@@ -1,4 +1,5 @@
 #include <optional>
+#include <string_view>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -29,6 +30,18 @@ std::optional<KeyCode> ToKey(SDL_Keycode k) {
         default:
             return std::nullopt;
     }
+}
+
+// With no display to reach, SDL falls back to drivers that draw into memory: the game would
+// then play where nobody can see it, as fast as the processor allows, until it is killed.
+// Those drivers are only taken when asked for by name (SDL_VIDEODRIVER).
+bool OnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
 class SdlWindow final : public Window {
@@ -175,6 +188,13 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSettings& settings, std::str
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!OnADisplay()) {
+        error =
+            "cannot open a window: no display found (check DISPLAY or WAYLAND_DISPLAY; "
+            "--headless plays without one)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -14,7 +14,6 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
-    char error[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
@@ -23,6 +22,9 @@ namespace {
 constexpr long kLongestConnectMs = 3000;
 // How long the worker sleeps when nothing wakes it; Get, Cancel and shutdown wake it at once.
 constexpr int kIdleWaitMs = 1000;
+// A fixed delivery waits this much past a request's own time-out before it gives up on the
+// worker; the worker enforces the time-out itself, so this only matters if it is stuck.
+constexpr auto kDeliveryGrace = std::chrono::seconds(2);
 
 void GlobalInit() {
     static std::once_flag once;
@@ -56,7 +58,6 @@ void Configure(HttpClient::Transfer& t) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Huebrawl");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
 }
 
@@ -65,8 +66,12 @@ HttpResponse Outcome(const HttpClient::Transfer& t, CURLcode result) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         r.error = "answer larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
+    } else if (result == CURLE_OPERATION_TIMEDOUT) {
+        r.error = "timed out";
     } else if (result != CURLE_OK) {
-        r.error = t.error[0] != '\0' ? t.error : curl_easy_strerror(result);
+        // Not curl's detailed text: it counts the milliseconds spent ("after 2 ms"), so the
+        // same failure would read differently from run to run, in the log and in the dump.
+        r.error = curl_easy_strerror(result);
     } else if (r.status < 200 || r.status >= 300) {
         r.error = "HTTP " + std::to_string(r.status);
     } else {
@@ -90,7 +95,9 @@ HttpClient::~HttpClient() {
 uint64_t HttpClient::Get(std::string url, const HttpRequestOptions& options, HttpCallback done) {
     std::lock_guard lock(mutex_);
     const uint64_t id = nextId_++;
-    callbacks_.emplace_back(id, std::move(done));
+    callbacks_.push_back(
+        {id, std::move(done), polls_ + static_cast<uint64_t>(deliveryPolls_),
+         Clock::now() + std::chrono::milliseconds(options.timeoutMs) + kDeliveryGrace});
     if (offline_) {
         finished_.push_back({id, HttpResponse{false, 0, {}, "network is off"}});
         return id;
@@ -112,7 +119,7 @@ uint64_t HttpClient::Get(std::string url, const HttpRequestOptions& options, Htt
 void HttpClient::Cancel(uint64_t id) {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
-                           [id](const auto& entry) { return entry.first == id; });
+                           [id](const Waiting& w) { return w.id == id; });
     if (it == callbacks_.end()) return;
     callbacks_.erase(it);
     cancelled_.push_back(id);
@@ -120,6 +127,11 @@ void HttpClient::Cancel(uint64_t id) {
 }
 
 void HttpClient::Poll() {
+    ++polls_;
+    if (deliveryPolls_ > 0) {
+        PollFixed();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (finished_.empty()) return;
@@ -131,14 +143,53 @@ void HttpClient::Poll() {
         {
             std::lock_guard lock(mutex_);
             auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
-                                   [&f](const auto& entry) { return entry.first == f.id; });
+                                   [&f](const Waiting& w) { return w.id == f.id; });
             if (it == callbacks_.end()) continue;  // cancelled
-            done = std::move(it->second);
+            done = std::move(it->done);
             callbacks_.erase(it);
         }
         if (done) done(f.response);
     }
     delivering_.clear();
+}
+
+void HttpClient::PollFixed() {
+    std::unique_lock lock(mutex_);
+    auto findFinished = [this](uint64_t id) {
+        return std::find_if(finished_.begin(), finished_.end(),
+                            [id](const Finished& f) { return f.id == id; });
+    };
+    for (;;) {
+        // The oldest request that is due; callbacks_ is in request order.
+        auto due = std::find_if(callbacks_.begin(), callbacks_.end(),
+                                [this](const Waiting& w) { return w.duePoll <= polls_; });
+        if (due == callbacks_.end()) break;
+        const uint64_t id = due->id;
+        const bool arrived = answered_.wait_until(
+            lock, due->giveUp, [&] { return findFinished(id) != finished_.end(); });
+        HttpResponse response;
+        if (arrived) {
+            auto f = findFinished(id);
+            response = std::move(f->response);
+            finished_.erase(f);
+        } else {
+            response.error = "no answer within the time-out";
+            cancelled_.push_back(id);
+            if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        }
+        // Only this thread changes callbacks_, so `due` survived the wait.
+        HttpCallback done = std::move(due->done);
+        callbacks_.erase(due);
+        // Unlocked, so the callback may start or cancel requests.
+        lock.unlock();
+        if (done) done(response);
+        lock.lock();
+    }
+    // Answers to cancelled requests are never handed over.
+    std::erase_if(finished_, [this](const Finished& f) {
+        return std::none_of(callbacks_.begin(), callbacks_.end(),
+                            [&f](const Waiting& w) { return w.id == f.id; });
+    });
 }
 
 int HttpClient::Pending() const {
@@ -217,8 +268,11 @@ void HttpClient::FinishDone(void* multi) {
 }
 
 void HttpClient::Complete(uint64_t id, HttpResponse response) {
-    std::lock_guard lock(mutex_);
-    finished_.push_back({id, std::move(response)});
+    {
+        std::lock_guard lock(mutex_);
+        finished_.push_back({id, std::move(response)});
+    }
+    answered_.notify_all();
 }
 
 namespace {

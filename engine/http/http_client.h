@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,11 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 // of the requests that have finished since the last call. A callback therefore never runs
 // inside Get() and never on the worker.
 //
+// By default an answer is handed over at the first Poll after it arrived, so which frame sees
+// it depends on the network's speed. With a fixed delivery delay every answer is handed over
+// at exactly the Nth Poll after its request instead, Poll waiting for a late one (never longer
+// than its time-out), so a run's frames are the same however fast the network is.
+//
 // Only http and https URLs are fetched and redirects are not followed, so a URL built from
 // a setting cannot be turned into a file read or a hop to another host.
 class HttpClient {
@@ -58,6 +64,10 @@ public:
     // when nothing has finished, so it is safe to call every frame.
     void Poll();
 
+    // Answers are handed over at the `polls`th Poll after their request, in the order the
+    // requests were made; 0 hands each over as soon as it arrives. Set before any request.
+    void SetFixedDelivery(int polls) { deliveryPolls_ = polls; }
+
     // Switches the network off for requests made from now on (`net off` in scripts).
     void SetOffline(bool offline) { offline_ = offline; }
     bool offline() const { return offline_; }
@@ -73,12 +83,20 @@ private:
         uint64_t id;
         HttpResponse response;
     };
+    using Clock = std::chrono::steady_clock;
+    struct Waiting {
+        uint64_t id;
+        HttpCallback done;
+        uint64_t duePoll;          // with a fixed delivery delay: the Poll that hands it over
+        Clock::time_point giveUp;  // when a fixed delivery stops waiting for the worker
+    };
 
     void Run();
     void StartQueued(void* multi);
     void FinishDone(void* multi);
     void DropCancelled(void* multi);
     void Complete(uint64_t id, HttpResponse response);
+    void PollFixed();
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Transfer>> queued_;   // made on the main thread, not yet started
@@ -86,8 +104,11 @@ private:
     std::vector<uint64_t> cancelled_;                 // ids whose callbacks must not run
     std::vector<Finished> finished_;                  // filled by the worker
     std::vector<Finished> delivering_;                // main thread, swapped with finished_
-    std::vector<std::pair<uint64_t, HttpCallback>> callbacks_;  // main thread only
+    std::vector<Waiting> callbacks_;                  // in request order; main thread only
+    std::condition_variable answered_;                // a request finished
     uint64_t nextId_ = 1;
+    uint64_t polls_ = 0;
+    int deliveryPolls_ = 0;
     std::atomic<bool> offline_{false};
     std::atomic<bool> stop_{false};
     void* multi_ = nullptr;  // CURLM*, kept opaque so the header does not pull in curl

@@ -143,6 +143,9 @@ void LocalAnalyticsPlatform::Fetch(double cacheExpirationSeconds, FetchDone done
 }
 
 void LocalAnalyticsPlatform::Update() {
+    // The check's answer is settled at the first frame after it was asked for, whatever the
+    // worker's timing: what it starts and queues is then in place on a frame the run fixes.
+    JoinWorker();
     std::vector<PendingFetch> start;
     {
         std::lock_guard lock(mutex_);
@@ -213,6 +216,11 @@ void LocalAnalyticsPlatform::Finish(LastFetchStatus status, FetchFailureReason r
         lastReason_ = reason;
     }
     if (done) done(state);
+}
+
+bool LocalAnalyticsPlatform::Busy() const {
+    std::lock_guard lock(mutex_);
+    return worker_.joinable() || !queued_.empty();
 }
 
 LastFetchStatus LocalAnalyticsPlatform::GetLastFetchStatus() const {

@@ -26,8 +26,9 @@ namespace hb {
 // the network. No URL means no fetch: the game runs on its defaults and never goes online.
 //
 // The dependency check completes on a worker thread of its own, as the phone platform's
-// does. A fetch may be asked for from any thread; the request itself is made on the main
-// thread at the next frame, where the HTTP client wants it. The preference store is only
+// does, and is waited for at the next frame, so its continuation has always run by then. A
+// fetch may be asked for from any thread; the request itself is made on the main thread at
+// the next frame, where the HTTP client wants it. The preference store is only
 // written on the main thread too: in the answer's handler and in Activate, which the facade
 // calls there.
 class LocalAnalyticsPlatform final : public AnalyticsPlatform {
@@ -60,9 +61,17 @@ public:
     ConfigValue GetValue(std::string_view key) const override;
     std::vector<std::string> Keys() const override;
 
+    // A dependency check or a fetch that has been asked for and not yet handed to the HTTP
+    // client (whose own requests it counts as pending).
+    bool Busy() const;
+
     // The key-to-text map an answer holds; none when it is not a JSON object of strings,
     // numbers and bools.
     static std::optional<RemoteValues::Map> ParseAnswer(std::string_view body);
+
+    // Before DoOnMainThread: what the check's worker queued is settled before the queue is
+    // drained in the same frame, so the frame that sees it never depends on the worker's pace.
+    int ExecutionOrder() const override { return ExecutionOrder::GameManager - 70; }
 
 protected:
     void Awake() override;

@@ -13,8 +13,9 @@ bool GameInitialManager::IsCanShowLog() const {
     return !initSettingData || initSettingData->enable_log_analytics;
 }
 
-void GameInitialManager::ShowLog(std::string_view log) const {
-    if (IsCanShowLog()) Log::Warning("GameInitialManager->" + std::string(log));
+// The start-up's progress is information; only a fault it finds is a warning.
+void GameInitialManager::ShowLog(std::string_view log, LogLevel level) const {
+    if (IsCanShowLog()) Log::Write(level, "GameInitialManager->" + std::string(log));
 }
 
 void GameInitialManager::OnEnable() {
@@ -72,7 +73,8 @@ Routine GameInitialManager::RoutineInitService() {
         ShowLog(
             "Cannot initialise any service: the settings document is missing or not a "
             "JSON object; put one in assets/" +
-            std::string(kSettingsResource));
+                std::string(kSettingsResource),
+            LogLevel::Warning);
     } else {
         InitialService();
     }
@@ -89,7 +91,7 @@ void GameInitialManager::CheckFirebaseDependencyFinish(bool result) {
 }
 
 void GameInitialManager::SetDefaultValueForRemoteConfig() {
-    Development::Log("GameInitialManager->SetDefaultValueForRemoteConfig", LogType::Warning);
+    Development::Log("GameInitialManager->SetDefaultValueForRemoteConfig", LogType::Log);
     if (FirebaseManager* firebase = FirebaseManager::Instance()) {
         firebase->SetDefaults(remoteConfigDefaults);
     }
@@ -98,7 +100,7 @@ void GameInitialManager::SetDefaultValueForRemoteConfig() {
 void GameInitialManager::OnRemoteConfigFetchComplete(bool result) {
     Development::Log(std::string("GameInitialManager->OnRemoteConfigFetchComplete:") +
                          (result ? "True" : "False"),
-                     LogType::Warning);
+                     LogType::Log);
     AdManager::FetchRemoteConfig();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log.h"
 #include "engine/routine.h"
 #include "framework/singletons/singleton_mono.h"
 #include "services/analytics/analytics_platform.h"
@@ -34,7 +35,7 @@ public:
     const std::optional<InitialSettingData>& InitSettingData() const { return initSettingData; }
     // The start-up's own lines are shown unless settings that were read turn them off.
     bool IsCanShowLog() const;
-    void ShowLog(std::string_view log) const;
+    void ShowLog(std::string_view log, LogLevel level = LogLevel::Info) const;
 
     void CheckFirebaseDependencyFinish(bool result);
     void SetDefaultValueForRemoteConfig();

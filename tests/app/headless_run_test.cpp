@@ -11,7 +11,9 @@
 namespace hb::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using HeadlessRun = ScriptedRunTest;
 
@@ -23,6 +25,18 @@ TEST_F(HeadlessRun, FramesWaitAndDumpReportTheClock) {
     EXPECT_NEAR(dump["time"].get<double>(), 40.0 / 60.0, 1e-6);
     EXPECT_EQ(dump["scene"], "Gameplay1");
     EXPECT_TRUE(dump["log"].is_array());
+}
+
+// Past the services' start-up: with the shipped settings nothing is wrong, so nothing is
+// warned about, and the start-up's progress is still in the log as information.
+TEST_F(HeadlessRun, AStartWithTheShippedSettingsWarnsOfNothing) {
+    GameRun run = RunGame(Args("frames 30\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, Not(HasSubstr("warning:")));
+    const auto log = nlohmann::json::parse(run.out)["log"].get<std::vector<std::string>>();
+    EXPECT_THAT(log, Contains("info: GameInitialManager->OnRemoteConfigFetchComplete:False"));
+    EXPECT_THAT(log,
+                Contains("info: GameInitialManager->Finish initialising all third-party services"));
 }
 
 TEST_F(HeadlessRun, DumpToAFileAndQuitStopsTheScript) {

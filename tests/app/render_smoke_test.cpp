@@ -66,23 +66,6 @@ std::string Slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Mesa unloads its software driver when the window closes, and LeakSanitizer cannot name
-// the frames of an unloaded library, so its allocations at exit could not be matched by
-// tests/lsan.supp. Preloading the driver keeps it mapped until the process ends. (ASan
-// wants to be first in the library list; the preloaded driver has no ASan in it, so the
-// order does not matter here.)
-std::string KeepDriverLoaded() {
-    const char* const drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                   "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"};
-    for (const char* driver : drivers) {
-        if (!std::filesystem::exists(driver)) continue;
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        return "env LD_PRELOAD=" + std::string(driver) +
-               " ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0 ";
-    }
-    return "";
-}
-
 // The RenderTest scene in the real window under a virtual X server, with SDL_mixer on its
 // dummy audio driver, as CI runs it. One run feeds every check, so the test stays quick.
 class RenderSmoke : public ::testing::Test {

@@ -36,11 +36,28 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
     return p;
 }
 
-GameRun RunGame(const std::string& arguments) {
+// Mesa unloads its software driver when the window closes, and LeakSanitizer cannot name
+// the frames of an unloaded library, so its allocations at exit could not be matched by
+// tests/lsan.supp. Preloading the driver keeps it mapped until the process ends. (ASan
+// wants to be first in the library list; the preloaded driver has no ASan in it, so the
+// order does not matter here.)
+std::string KeepDriverLoaded() {
+    const char* const drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                   "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"};
+    for (const char* driver : drivers) {
+        if (!std::filesystem::exists(driver)) continue;
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        return "env LD_PRELOAD=" + std::string(driver) +
+               " ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0 ";
+    }
+    return "";
+}
+
+GameRun RunGame(const std::string& arguments, const std::string& launcher) {
     TempDir io;
     std::filesystem::path out = io.path() / "out", err = io.path() / "err";
-    std::string command = std::string(HB_HUEBRAWL) + " " + arguments + " >" + out.string() + " 2>" +
-                          err.string() + " </dev/null";
+    std::string command = launcher + " " + std::string(HB_HUEBRAWL) + " " + arguments + " >" +
+                          out.string() + " 2>" + err.string() + " </dev/null";
     int raw = std::system(command.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -7,14 +7,20 @@
 
 namespace hb::test {
 
-// Runs the real executable with the given arguments and captures what it printed.
+// Runs the real executable with the given arguments and captures what it printed. The
+// launcher, when given, is a command line the game is started through (an `env` that changes
+// the environment, a `timeout`).
 struct GameRun {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-GameRun RunGame(const std::string& arguments);
+GameRun RunGame(const std::string& arguments, const std::string& launcher = "");
+
+// The launcher prefix that keeps the software GL driver loaded until the game exits, so the
+// sanitizers can account for what it allocated (empty when there is no such driver).
+std::string KeepDriverLoaded();
 
 // A fresh temporary directory, removed with the object.
 class TempDir {

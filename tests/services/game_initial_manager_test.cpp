@@ -47,7 +47,7 @@ TEST_F(GameInitialManagerTest, TheSettingsDocumentDecidesTheLogGate) {
         bool errorConfig;
         bool errorLine;     // the parse failure is logged
         bool gateAfter;     // Development's gate once the routine has run
-        bool startupLines;  // the start-up's own warnings are written
+        bool startupLines;  // the start-up's own lines are written
         const char* routineLine;
     };
     const Case cases[] = {
@@ -80,6 +80,8 @@ TEST_F(GameInitialManagerTest, TheSettingsDocumentDecidesTheLogGate) {
         EXPECT_EQ(Development::isActiveLog, c.gateAfter);
         if (c.routineLine) {
             EXPECT_TRUE(log.Contains(c.routineLine));
+            // Only a missing document is worth a warning; progress is information.
+            EXPECT_EQ(log.Count(LogLevel::Warning), c.routineLine == kMissingDocument ? 1 : 0);
         } else {
             EXPECT_FALSE(log.Contains("GameInitialManager->"));
         }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/http/local_server.h"
 
@@ -106,6 +110,49 @@ TEST(HttpClient, OfflineAndCancelledRequestsNeverReachTheServer) {
     EXPECT_FALSE(cancelledRan);
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->ok);
+}
+
+// With a fixed delay the Poll that hands an answer over is counted from its request, not from
+// when the bytes came: an early answer waits for its Poll, a late one is waited for there.
+TEST(HttpClient, AFixedDeliveryHandsEachAnswerOverOnItsOwnPoll) {
+    LocalHttpServer server({200, "{}", false});
+    HttpClient client;
+    client.SetFixedDelivery(3);
+    int polls = 0;
+    std::vector<std::pair<std::string, int>> got;  // which request, on which Poll
+    auto poll = [&] {
+        ++polls;
+        client.Poll();
+    };
+    auto record = [&](std::string name) {
+        return [&got, &polls, name](const HttpResponse&) { got.emplace_back(name, polls); };
+    };
+    client.Get(server.origin() + "/json", {}, record("first"));
+    poll();
+    const uint64_t cancelled = client.Get(server.origin() + "/json", {}, record("cancelled"));
+    client.SetOffline(true);
+    client.Get(server.origin() + "/json", {}, record("offline"));  // failed at once
+    client.Cancel(cancelled);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first answer is in
+    poll();
+    EXPECT_TRUE(got.empty());
+    poll();
+    poll();
+    using Got = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(got, (Got{{"first", 3}, {"offline", 4}}));
+    EXPECT_EQ(client.Pending(), 0);
+
+    // An answer that is late is waited for: here the server never answers, so the Poll
+    // that is due waits out the request's own time-out.
+    LocalHttpServer silent({200, "", true});
+    client.SetOffline(false);
+    client.SetFixedDelivery(1);
+    std::optional<HttpResponse> late;
+    client.Get(silent.origin() + "/json", Bounded(300, 1024),
+               [&](const HttpResponse& r) { late = r; });
+    client.Poll();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->error, "timed out");
 }
 
 TEST(HttpClient, OnlyWebAddressesAreFetched) {
