@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/handle.h"
 #include "engine/log.h"
@@ -11,6 +12,7 @@
 #include "engine/scene_registry.h"
 #include "framework/sound/sound_manager.h"
 #include "match/record_fixture.h"
+#include "match/unreadable_record.h"
 
 namespace hb {
 namespace {
@@ -100,13 +102,42 @@ TEST_F(GSystemTest, UnreadableSaveIsKeptAsideAndAFreshRecordStarts) {
         ASSERT_TRUE(GSystem::userData.has_value());
         EXPECT_EQ(GSystem::userData->money, 0);
         EXPECT_EQ(GSystem::userData->itemsProgress[69], 1);
-        EXPECT_EQ(Prefs::GetString("UserData.unreadable", "(missing)"), text);
+        std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Prefs::GetString(kept[0], "(missing)"), text);
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(log.Contains("UserData.unreadable"));
+        EXPECT_TRUE(log.Contains(kept[0]));
         // Saving the fresh record leaves the old text where it was put.
         GSystem::SaveUserData();
-        EXPECT_EQ(Prefs::GetString("UserData.unreadable", "(missing)"), text);
+        EXPECT_EQ(Prefs::GetString(kept[0], "(missing)"), text);
     }
+}
+
+// Each unreadable save gets a key of its own; past the limit the oldest go first.
+TEST_F(GSystemTest, EveryUnreadableSaveIsKeptUpToTheLimit) {
+    constexpr int kSaves = static_cast<int>(kKeptUnreadableRecords) + 2;
+    for (int i = 0; i < kSaves; ++i) {
+        Prefs::SetString("UserData", "broken " + std::to_string(i));
+        GSystem::LoadUserData();
+        GSystem::SaveUserData();  // the fresh record takes the key, as in play
+    }
+    std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
+    ASSERT_EQ(kept.size(), kKeptUnreadableRecords);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(Prefs::GetString(kept[i]), "broken " + std::to_string(i + 2)) << kept[i];
+    }
+}
+
+// A value of another type (here an int) under the record's key is no record either: it is
+// kept aside as it was, never overwritten by the first save.
+TEST_F(GSystemTest, AValueOfAnotherTypeIsKeptAsideAsItWas) {
+    Prefs::SetInt("UserData", 77);
+    CreateSystem();
+    EXPECT_EQ(GSystem::userData->level, 1);
+    GSystem::SaveUserData();
+    std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Prefs::GetInt(kept[0]), 77);
 }
 
 TEST_F(GSystemTest, OddStoredArraysKeepTheirDefaults) {
@@ -120,7 +151,7 @@ TEST_F(GSystemTest, OddStoredArraysKeepTheirDefaults) {
     // The table and the target keep their first-run values, so they still agree.
     ASSERT_NE(record.ItemCell(record.rareItem[0], record.rareItem[1]), nullptr);
     EXPECT_EQ(*record.ItemCell(record.rareItem[0], record.rareItem[1]), 3);
-    EXPECT_FALSE(Prefs::HasKey("UserData.unreadable"));
+    EXPECT_TRUE(Prefs::KeysStartingWith("UserData.unreadable").empty());
 }
 
 }  // namespace
