@@ -41,8 +41,8 @@ bool Exists(const fs::path& file) {
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     fs::path aside = WithSuffix(file, ".broken-" + Timestamp());
     // Two breakages within one second must not overwrite the first one's evidence.
-    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) ||
-                    Exists(WithSuffix(aside, "-shm"));
+    for (int n = 2;
+         Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm"));
          ++n) {
         aside = WithSuffix(file, ".broken-" + Timestamp() + "-" + std::to_string(n));
     }
@@ -123,9 +123,10 @@ bool DurablePreferenceStore::OpenWritable(std::string& reason, bool mayReplace) 
         return false;
     }
     bool foreign = opened.failure == Failure::Foreign;
-    std::string problem = path_.string() +
-                          (foreign ? " is not this game's store (" : " was not a usable database (") +
-                          opened.reason + ")";
+    std::string problem =
+        path_.string() +
+        (foreign ? " is not this game's store (" : " was not a usable database (") + opened.reason +
+        ")";
     if (ReplaceBrokenFile(problem, !foreign)) return true;
     reason = problem;
     return false;
@@ -197,7 +198,8 @@ bool DurablePreferenceStore::Flush() {
     }
     if (saidUnsaved_) {
         saidUnsaved_ = false;
-        Log::Info("preferences: " + path_.string() + " can be written again; every change is saved");
+        Log::Info("preferences: " + path_.string() +
+                  " can be written again; every change is saved");
     }
     return true;
 }
@@ -215,7 +217,8 @@ bool DurablePreferenceStore::FlushOnce(int& failure) {
         unsavedMoves_.erase(unsavedMoves_.begin());
     }
     for (auto it = unsavedValues_.begin(); it != unsavedValues_.end();) {
-        failure = it->second ? file_->TryWrite(it->first, *it->second) : file_->TryDelete(it->first);
+        failure =
+            it->second ? file_->TryWrite(it->first, *it->second) : file_->TryDelete(it->first);
         if (failure != SQLITE_OK) return false;
         it = unsavedValues_.erase(it);
     }
@@ -233,8 +236,8 @@ SqlitePreferenceStore::Lookup DurablePreferenceStore::FindInFile(std::string_vie
         rc = file_->TryFind(key, found);
     }
     if (rc != SQLITE_OK) {
-        Log::Error("preferences: could not read \"" + std::string(key) + "\": " +
-                   (file_ ? file_->Describe(rc) : std::string("no file")));
+        Log::Error("preferences: could not read \"" + std::string(key) +
+                   "\": " + (file_ ? file_->Describe(rc) : std::string("no file")));
     }
     return found;
 }

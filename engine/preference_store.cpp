@@ -75,8 +75,8 @@ bool MemoryPreferenceStore::MoveKey(std::string_view from, std::string_view to) 
 std::vector<std::string> MemoryPreferenceStore::KeysStartingWith(std::string_view prefix) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> keys;
-    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix);
-         ++it) {
+    for (auto it = values_.lower_bound(prefix);
+         it != values_.end() && it->first.starts_with(prefix); ++it) {
         keys.push_back(it->first);
     }
     return keys;
@@ -647,7 +647,8 @@ std::string SqlitePreferenceStore::CopyRowsFrom(const std::filesystem::path& sou
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return "its values could not be copied (" + DescribeCode(db, commit) + ")";
     }
-    std::string report = "recovered " + std::to_string(copied) + " value" + (copied == 1 ? "" : "s");
+    std::string report =
+        "recovered " + std::to_string(copied) + " value" + (copied == 1 ? "" : "s");
     if (replaced > 0) {
         report += ", keeping the later of " + std::to_string(replaced) + " doubled key" +
                   (replaced == 1 ? "" : "s");

@@ -53,7 +53,8 @@ std::string KeepUnreadable(std::string_view name, std::string_view why) {
     std::vector<std::string> kept = Prefs::KeysStartingWith(prefix);
     std::sort(kept.begin(), kept.end());
     std::size_t dropped = 0;
-    for (; kept.size() - dropped > kKeptUnreadableRecords; ++dropped) Prefs::DeleteKey(kept[dropped]);
+    for (; kept.size() - dropped > kKeptUnreadableRecords; ++dropped)
+        Prefs::DeleteKey(kept[dropped]);
     Log::Error("the saved '" + std::string(name) + "' is not readable (" + std::string(why) +
                "); starting afresh, with the old value kept under '" + key + "'" +
                (dropped > 0 ? " and the oldest of the kept ones dropped" : ""));

@@ -561,9 +561,10 @@ TEST_F(SqlitePreferenceStoreTest, ForeignDatabaseIsMovedAsideUntouched) {
     EXPECT_TRUE(log.Contains("not this game's"));
 }
 
-// A kill between the renames of a move aside left the old -wal behind, without its file: it
-// must not be replayed into the fresh store.
-TEST_F(SqlitePreferenceStoreTest, AnOrphanedWalIsNotReplayedIntoTheFreshStore) {
+// A kill between the renames of a move aside left the old -wal behind, without its file: it is
+// moved aside as it is (SQLite would drop it beside the fresh file, and with it the last
+// commits of the damaged one), and never reaches the fresh store.
+TEST_F(SqlitePreferenceStoreTest, AnOrphanedWalIsMovedAsideNotReplayedOrLost) {
     {
         test::RawDatabase db(File());
         db.Exec("PRAGMA journal_mode = WAL");
@@ -575,11 +576,15 @@ TEST_F(SqlitePreferenceStoreTest, AnOrphanedWalIsNotReplayedIntoTheFreshStore) {
     }
     fs::remove(File());
     fs::rename(dir_ / "saved-wal", dir_ / "prefs.sqlite-wal");
+    const std::string wal = ReadFile(dir_ / "prefs.sqlite-wal");
     LogCapture log;
     auto store = OpenPreferenceStore(dir_);
     EXPECT_FALSE(store->HasKey("UserData"));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_EQ(FilesStartingWith(dir_, "prefs.sqlite.broken-").size(), 1u);
+    auto moved = FilesStartingWith(dir_, "prefs.sqlite.broken-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved[0].string().ends_with("-wal"));
+    EXPECT_EQ(ReadFile(moved[0]), wal);
 }
 
 // Writing impossible: the saved values are played, one error says changes are not saved, and

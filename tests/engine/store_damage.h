@@ -104,10 +104,9 @@ public:
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
         lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
         syscall(SYS_capset, &header_, lowered);
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec |
-                                               std::filesystem::perms::group_read |
-                                               std::filesystem::perms::others_read);
+        std::filesystem::permissions(
+            dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     }
     ~ScopedReadOnlyDir() {
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
