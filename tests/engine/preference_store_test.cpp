@@ -535,7 +535,8 @@ TEST_F(SqlitePreferenceStoreTest, StringsOverTheLimitAreNeitherWrittenNorRead) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
     }
     EXPECT_EQ(store->GetString("UserData"), "small");
-    test::RawDatabase(File()).Exec("UPDATE prefs SET value = '" + huge + "' WHERE key = 'UserData'");
+    test::RawDatabase(File()).Exec("UPDATE prefs SET value = '" + huge +
+                                   "' WHERE key = 'UserData'");
     LogCapture log;
     EXPECT_TRUE(store->HasKey("UserData"));
     EXPECT_FALSE(store->Find("UserData").has_value());
