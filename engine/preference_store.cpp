@@ -613,8 +613,8 @@ std::string SqlitePreferenceStore::CopyRowsFrom(const std::filesystem::path& sou
     sqlite3_stmt* raw = nullptr;
     // A scan of the table itself, which does not need the key index a damage may have hit.
     rc = sqlite3_prepare_v2(holder.db.get(),
-                            "SELECT key, type, value FROM prefs NOT INDEXED ORDER BY rowid", -1,
-                            &raw, nullptr);
+                            "SELECT key, type, value, rowid FROM prefs NOT INDEXED ORDER BY rowid",
+                            -1, &raw, nullptr);
     StatementPtr rows(raw);
     if (rc != SQLITE_OK) {
         return "none of its values could be read (" + DescribeCode(holder.db.get(), rc) + ")";
@@ -624,22 +624,23 @@ std::string SqlitePreferenceStore::CopyRowsFrom(const std::filesystem::path& sou
     sqlite3* db = connection_->db.get();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     int copied = 0;
-    int replaced = 0;
+    int doubled = 0;
     std::set<std::string, std::less<>> seen;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
         if (key == nullptr) continue;
         std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
+        // A second row for a key can only have been added while a damaged index hid the first
+        // one, so it was written without knowing the first (a fresh record in place of the
+        // saved progress): the first keeps the key, the later one a key of its own.
+        bool again = !seen.insert(name).second;
+        if (again) name += ".duplicate-" + std::to_string(sqlite3_column_int64(rows.get(), 3));
         StatementUse use(connection_->upsert.get());
         use.BindText(1, name);
         sqlite3_bind_value(use.Statement(), 2, sqlite3_column_value(rows.get(), 1));
         sqlite3_bind_value(use.Statement(), 3, sqlite3_column_value(rows.get(), 2));
         if (sqlite3_step(use.Statement()) != SQLITE_DONE) continue;
-        if (seen.insert(name).second) {
-            ++copied;
-        } else {
-            ++replaced;
-        }
+        ++(again ? doubled : copied);
     }
     bool damaged = rc != SQLITE_DONE;
     std::string error = damaged ? DescribeCode(holder.db.get(), rc) : "";
@@ -649,9 +650,9 @@ std::string SqlitePreferenceStore::CopyRowsFrom(const std::filesystem::path& sou
     }
     std::string report =
         "recovered " + std::to_string(copied) + " value" + (copied == 1 ? "" : "s");
-    if (replaced > 0) {
-        report += ", keeping the later of " + std::to_string(replaced) + " doubled key" +
-                  (replaced == 1 ? "" : "s");
+    if (doubled > 0) {
+        report += ", and " + std::to_string(doubled) + " later row" + (doubled == 1 ? "" : "s") +
+                  " for a key already seen, kept as KEY.duplicate-ROWID";
     }
     if (damaged) report += "; the rest could not be read (" + error + ")";
     return report;

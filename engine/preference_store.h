@@ -137,8 +137,9 @@ public:
     std::string Describe(int code) const;
 
     // Copies every row that can still be read from the store file source into this store, as
-    // stored; of two rows with one key (which only a damaged index lets in) the later written
-    // wins. Stops at the first damaged page. Returns a line for the log.
+    // stored. Of two rows with one key (which only a damaged index lets in) the first written
+    // keeps the key and the later goes to KEY.duplicate-ROWID. Stops at the first damaged
+    // page. Returns a line for the log.
     std::string CopyRowsFrom(const std::filesystem::path& source);
 
     // Makes the connection leave the file and its companions exactly as they are when it

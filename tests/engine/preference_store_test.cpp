@@ -453,6 +453,24 @@ TEST_P(DamagedKeyIndex, IsMovedAsideAndItsValuesRecovered) {
     EXPECT_EQ(OpenPreferenceStore(dir_)->GetString("UserData"), R"({"level":3,"stage":3})");
 }
 
+// An earlier build missed the record behind such damage and saved a first-run one beside it:
+// the saved progress gets its key back, and the later row is kept too.
+TEST_F(SqlitePreferenceStoreTest, ARowDoubledBehindADamagedIndexGivesBackTheFirst) {
+    WriteSavedProgress(dir_);
+    test::DamageKeyIndex(File(), "UserData", test::IndexDamage::RenamedKey);
+    test::RawDatabase(File()).Exec(R"(INSERT INTO prefs VALUES ('UserData', 2, '{"level":1}'))");
+    ASSERT_EQ(RowsFor(File(), "UserData"), 2);
+    LogCapture log;
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_EQ(store->GetString("UserData"), kSavedRecord);
+    std::vector<std::string> doubles = store->KeysStartingWith("UserData.duplicate-");
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(store->GetString(doubles[0]), R"({"level":1})");
+    EXPECT_TRUE(log.Contains("duplicate"));
+    store.reset();
+    EXPECT_EQ(RowsFor(File(), "UserData"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedKeyIndex,
                          testing::Values(test::IndexDamage::RenamedKey,
                                          test::IndexDamage::MissingRow),
