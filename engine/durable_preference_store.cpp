@@ -335,6 +335,12 @@ bool DurablePreferenceStore::IsPersistent() const {
     return file_ && !file_->ReadOnly() && !HasUnsaved();
 }
 
+std::optional<fs::path> DurablePreferenceStore::FilePath() const {
+    std::lock_guard lock(mutex_);
+    if (!file_) return std::nullopt;
+    return path_;
+}
+
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
     return std::make_unique<DurablePreferenceStore>(dataDir);
 }

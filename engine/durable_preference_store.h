@@ -41,6 +41,8 @@ public:
     std::vector<std::string> KeysStartingWith(std::string_view prefix) const override;
     // Whether changes reach the file right now.
     bool IsPersistent() const override;
+    // None while there is no file even to read.
+    std::optional<std::filesystem::path> FilePath() const override;
 
 protected:
     std::optional<Value> Read(std::string_view key) const override;

@@ -54,6 +54,9 @@ public:
     // Whether the values outlive the process.
     virtual bool IsPersistent() const = 0;
 
+    // The file the values are kept in; none for a store without one.
+    virtual std::optional<std::filesystem::path> FilePath() const { return std::nullopt; }
+
 protected:
     virtual std::optional<Value> Read(std::string_view key) const = 0;
     virtual void Write(std::string_view key, Value value) = 0;
@@ -150,7 +153,7 @@ public:
     static bool IsBrokenFileCode(int code);
 
     bool ReadOnly() const { return readOnly_; }
-    const std::filesystem::path& Path() const { return path_; }
+    std::optional<std::filesystem::path> FilePath() const override { return path_; }
 
 protected:
     std::optional<Value> Read(std::string_view key) const override;
