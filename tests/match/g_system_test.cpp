@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/scene_registry.h"
+#include "engine/store_damage.h"
 #include "framework/sound/sound_manager.h"
 #include "match/record_fixture.h"
 #include "match/unreadable_record.h"
@@ -138,6 +142,33 @@ TEST_F(GSystemTest, AValueOfAnotherTypeIsKeptAsideAsItWas) {
     std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Prefs::GetInt(kept[0]), 77);
+}
+
+// A row a later version wrote with a type tag this one does not know: in the real store it is
+// moved aside tag and bytes as they were, and the first save does not overwrite it.
+TEST_F(GSystemTest, ARecordOfAnUnknownTypeInTheFileStoreIsKeptAsItWas) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("hb_gsystem_" + std::to_string(std::random_device{}()));
+    {
+        std::unique_ptr<PreferenceStore> file = OpenPreferenceStore(dir);
+        file->SetInt("music", 1);
+    }
+    test::RawDatabase(dir / kPreferenceFileName)
+        .Exec("INSERT INTO prefs VALUES ('UserData', 7, x'C0FFEE')");
+    {
+        std::unique_ptr<PreferenceStore> file = OpenPreferenceStore(dir);
+        Prefs::Install(file.get());
+        CreateSystem();
+        EXPECT_EQ(GSystem::userData->level, 1);
+        GSystem::SaveUserData();
+        Prefs::Install(&store);
+    }
+    test::RawDatabase db(dir / kPreferenceFileName);
+    EXPECT_EQ(db.Text("SELECT type || ' ' || hex(value) FROM prefs "
+                      "WHERE key LIKE 'UserData.unreadable-%'"),
+              "7 C0FFEE");
+    EXPECT_EQ(db.Text("SELECT type FROM prefs WHERE key = 'UserData'"), "2");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GSystemTest, OddStoredArraysKeepTheirDefaults) {
