@@ -342,7 +342,9 @@ std::string GameSession::DumpState() const {
                        {"banner", counts.banner}};
     }
     dump["log"] = Log::Recent(20);
-    return dump.dump();
+    // Log lines and names may carry any bytes (a path is not always UTF-8): bad ones are
+    // replaced, never fatal.
+    return dump.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace hb

@@ -7,16 +7,11 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "match/unreadable_record.h"
 
 namespace hb {
 
 namespace record_storage {
-
-// The key under which a stored text that cannot be read is kept, so that a damaged save is
-// never overwritten and lost by the fresh record that replaces it.
-inline std::string UnreadableKey(std::string_view name) {
-    return std::string(name) + ".unreadable";
-}
 
 // A new record with its construction defaults, each field present in the text overwriting its
 // default; none when the text is not a JSON object at all.
@@ -32,19 +27,19 @@ void Save(const T& record, std::string_view name) {
     Prefs::SetString(name, ::hb::ToJSonString(record));
 }
 
-// None when the key is missing. Text under the key that does not parse is moved aside under
-// UnreadableKey(name) and reported; the caller then starts afresh as it would on a first run.
+// None when the key is missing. Anything else under the key that is not a readable record (text
+// that does not parse, a value of another type or one this build cannot read) is moved aside
+// by KeepUnreadable and reported; the caller then starts afresh as it would on a first run.
 template <class T>
 std::optional<T> Load(std::string_view name) {
     if (!Prefs::HasKey(name)) return std::nullopt;
-    std::string text = Prefs::GetString(name);
-    std::optional<T> record = FromText<T>(text);
-    if (!record) {
-        Prefs::SetString(UnreadableKey(name), text);
-        Log::Error("the saved '" + std::string(name) + "' is not readable; starting afresh, " +
-                   "with the old text kept under '" + UnreadableKey(name) + "'");
+    std::optional<PreferenceStore::Value> stored = Prefs::Find(name);
+    const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    if (text) {
+        if (std::optional<T> record = FromText<T>(*text)) return record;
     }
-    return record;
+    KeepUnreadable(name, text ? "its text is not a record" : "it holds no text this build reads");
+    return std::nullopt;
 }
 
 }  // namespace record_storage

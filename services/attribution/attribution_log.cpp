@@ -13,9 +13,9 @@
 namespace hb {
 
 std::optional<std::filesystem::path> AttributionLog::DataDirectory() {
-    auto* store = dynamic_cast<SqlitePreferenceStore*>(&Prefs::Store());
-    if (store == nullptr) return std::nullopt;
-    return store->Path().parent_path();
+    std::optional<std::filesystem::path> file = Prefs::Store().FilePath();
+    if (!file) return std::nullopt;
+    return file->parent_path();
 }
 
 std::string AttributionLog::FormatLine(std::string_view name, const Params& params) {

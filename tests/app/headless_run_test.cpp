@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/preference_store.h"
+#include "engine/store_damage.h"
 #include "run_game.h"
 
 namespace hb::test {
@@ -119,7 +120,52 @@ TEST_F(HeadlessRun, AnUnreadableRecordIsKeptAsideAndTheGamePlaysOn) {
     EXPECT_THAT(run.err, HasSubstr("UserData"));
     auto store = SqlitePreferenceStore::Open(dir.path() / "data" / "prefs.sqlite");
     ASSERT_TRUE(store.store);
-    EXPECT_EQ(store.store->GetString("UserData.unreadable"), "{not json");
+    std::vector<std::string> kept = store.store->KeysStartingWith("UserData.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(store.store->GetString(kept[0]), "{not json");
+}
+
+// The key index's damage hides the record from a lookup though the table holds it: the game
+// says so and plays the saved progress, not a first run.
+TEST_F(HeadlessRun, ARecordBehindADamagedKeyIndexIsPlayed) {
+    const std::filesystem::path file = dir.path() / "data" / "prefs.sqlite";
+    {
+        GameRun first = RunGame(Args("dump\n"));
+        ASSERT_EQ(first.status, 0) << first.err;
+        nlohmann::ordered_json record = nlohmann::ordered_json::parse(first.out)["record"];
+        record["level"] = 3;
+        record["stage"] = 2;
+        record["money"] = 1234;
+        auto store = SqlitePreferenceStore::Open(file);
+        ASSERT_TRUE(store.store);
+        store.store->SetInt("music", 1);
+        store.store->SetString("UserData", record.dump());
+    }
+    DamageKeyIndex(file, "UserData", IndexDamage::RenamedKey);
+    GameRun run = RunGame(Args("frames 2\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json record = nlohmann::json::parse(run.out)["record"];
+    EXPECT_EQ(record["level"], 3);
+    EXPECT_EQ(record["stage"], 2);
+    EXPECT_EQ(record["money"], 1234);
+    EXPECT_THAT(run.err, HasSubstr("moved it to"));
+}
+
+// A path that is not UTF-8 reaches the log through a store error; the dump shows it with the
+// bad byte replaced instead of failing. (It dumps before the first frame, while the store's
+// error is still among the last lines of the log.)
+TEST_F(HeadlessRun, DumpReplacesBytesThatAreNotUtf8) {
+    const std::string odd = (dir.path() / "odd\xff").string();
+    dir.Write("odd\xff", "x");
+    GameRun run = RunGame("--headless --assets " HB_TEST_ASSETS " --data-dir '" + odd +
+                          "/sub' --script " + dir.Write("p.txt", "dump\n").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json dump = nlohmann::json::parse(run.out);
+    bool replaced = false;
+    for (const auto& line : dump["log"]) {
+        replaced = replaced || line.get<std::string>().find("odd\xEF\xBF\xBD") != std::string::npos;
+    }
+    EXPECT_TRUE(replaced) << run.out;
 }
 
 TEST_F(HeadlessRun, ADataDirectoryThatCannotBeWrittenStillPlays) {

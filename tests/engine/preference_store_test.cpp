@@ -15,6 +15,7 @@
 
 #include "engine/data_dir.h"
 #include "engine/log.h"
+#include "engine/store_damage.h"
 
 namespace hb {
 namespace {
@@ -402,6 +403,269 @@ TEST_F(SqlitePreferenceStoreTest, MissingDataDirIsCreated) {
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_TRUE(fs::is_regular_file(dir_ / "a" / "b" / kPreferenceFileName));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Damage the quick look misses, and files that cannot be written
+
+const std::string kSavedRecord = R"({"level":3,"stage":2,"money":1234})";
+
+// A store as a player's earlier runs left it: a record and the two sound switches.
+void WriteSavedProgress(const fs::path& dir) {
+    auto store = OpenPreferenceStore(dir);
+    store->SetInt("music", 1);
+    store->SetString("UserData", kSavedRecord);
+    store->SetInt("sound", 0);
+}
+
+// The moved-aside files themselves, without their -wal and -shm.
+std::size_t MovedAside(const fs::path& dir) {
+    std::size_t count = 0;
+    for (const fs::path& p : FilesStartingWith(dir, "prefs.sqlite.broken-")) {
+        std::string name = p.filename().string();
+        if (!name.ends_with("-wal") && !name.ends_with("-shm")) ++count;
+    }
+    return count;
+}
+
+int RowsFor(const fs::path& file, const std::string& key) {
+    test::RawDatabase db(file);
+    return std::stoi(db.Text("SELECT count(*) FROM prefs NOT INDEXED WHERE key = '" + key + "'"));
+}
+
+class DamagedKeyIndex : public SqlitePreferenceStoreTest,
+                        public testing::WithParamInterface<test::IndexDamage> {};
+
+// The record is found again (from the moved-aside file), one error says what happened, and the
+// next save replaces it instead of adding a second row that hides it.
+TEST_P(DamagedKeyIndex, IsMovedAsideAndItsValuesRecovered) {
+    WriteSavedProgress(dir_);
+    test::DamageKeyIndex(File(), "UserData", GetParam());
+    LogCapture log;
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_EQ(store->GetString("UserData"), kSavedRecord);
+    EXPECT_EQ(store->GetInt("music"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("recovered 3 values"));
+    EXPECT_EQ(MovedAside(dir_), 1u);
+    store->SetString("UserData", R"({"level":3,"stage":3})");
+    store.reset();
+    EXPECT_EQ(RowsFor(File(), "UserData"), 1);
+    EXPECT_EQ(OpenPreferenceStore(dir_)->GetString("UserData"), R"({"level":3,"stage":3})");
+}
+
+// An earlier build missed the record behind such damage and saved a first-run one beside it:
+// the saved progress gets its key back, and the later row is kept too.
+TEST_F(SqlitePreferenceStoreTest, ARowDoubledBehindADamagedIndexGivesBackTheFirst) {
+    WriteSavedProgress(dir_);
+    test::DamageKeyIndex(File(), "UserData", test::IndexDamage::RenamedKey);
+    test::RawDatabase(File()).Exec(R"(INSERT INTO prefs VALUES ('UserData', 2, '{"level":1}'))");
+    ASSERT_EQ(RowsFor(File(), "UserData"), 2);
+    LogCapture log;
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_EQ(store->GetString("UserData"), kSavedRecord);
+    std::vector<std::string> doubles = store->KeysStartingWith("UserData.duplicate-");
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(store->GetString(doubles[0]), R"({"level":1})");
+    EXPECT_TRUE(log.Contains("duplicate"));
+    store.reset();
+    EXPECT_EQ(RowsFor(File(), "UserData"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedKeyIndex,
+                         testing::Values(test::IndexDamage::RenamedKey,
+                                         test::IndexDamage::MissingRow),
+                         [](const testing::TestParamInfo<test::IndexDamage>& info) {
+                             return std::string(info.param == test::IndexDamage::RenamedKey
+                                                    ? "RenamedKey"
+                                                    : "MissingRow");
+                         });
+
+// Damage that appears while the game runs shows as "malformed" on a read: the store is mended
+// then and there, once, and the read gets its value.
+TEST_F(SqlitePreferenceStoreTest, DamageFoundWhilePlayingIsMendedOnce) {
+    WriteSavedProgress(dir_);
+    auto store = OpenPreferenceStore(dir_);
+    test::DamageKeyIndex(File(), "UserData", test::IndexDamage::MissingRow);
+    // Another connection's commit makes the store read its pages afresh.
+    test::RawDatabase(File()).Exec("INSERT INTO prefs VALUES ('zz', 0, 1)");
+    LogCapture log;
+    EXPECT_EQ(store->GetString("UserData"), kSavedRecord);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("malformed"));
+    store->SetString("UserData", "after");
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    EXPECT_EQ(OpenPreferenceStore(dir_)->GetString("UserData"), "after");
+    EXPECT_EQ(MovedAside(dir_), 1u);
+}
+
+// A database in UTF-16 (made by another tool, or an old one) keeps its text as text.
+TEST_F(SqlitePreferenceStoreTest, Utf16StoreReadsAndKeepsText) {
+    const std::string name = "ключ ☃";
+    {
+        test::RawDatabase db(File());
+        db.Exec("PRAGMA encoding = 'UTF-16le'");
+        db.Exec(
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+            "NULL)");
+        db.Exec("INSERT INTO prefs VALUES ('UserData', 2, '" + kSavedRecord + "')");
+        db.Exec("INSERT INTO prefs VALUES ('name', 2, '" + name + "')");
+        ASSERT_EQ(db.Text("PRAGMA encoding"), "UTF-16le");
+    }
+    LogCapture log;
+    {
+        auto store = OpenPreferenceStore(dir_);
+        EXPECT_EQ(store->GetString("UserData"), kSavedRecord);
+        EXPECT_EQ(store->GetString("name"), name);
+        store->SetString("copy", store->GetString("name"));
+        EXPECT_TRUE(store->MoveKey("name", "moved"));
+    }
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_EQ(store->GetString("copy"), name);
+    EXPECT_EQ(store->GetString("moved"), name);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// A row of a type a later build writes is there but unreadable, and moves as it is.
+TEST_F(SqlitePreferenceStoreTest, ValueOfAnUnknownTypeIsPresentAndMovesUnchanged) {
+    OpenPreferenceStore(dir_).reset();
+    test::RawDatabase(File()).Exec("INSERT INTO prefs VALUES ('UserData', 9, x'0102')");
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_TRUE(store->HasKey("UserData"));
+    EXPECT_FALSE(store->Find("UserData").has_value());
+    EXPECT_EQ(store->GetString("UserData", "d"), "d");
+    EXPECT_TRUE(store->MoveKey("UserData", "UserData.kept"));
+    EXPECT_FALSE(store->MoveKey("UserData", "elsewhere"));
+    EXPECT_EQ(store->KeysStartingWith("UserData"), std::vector<std::string>{"UserData.kept"});
+    store.reset();
+    test::RawDatabase db(File());
+    EXPECT_EQ(db.Text("SELECT type || ' ' || hex(value) FROM prefs WHERE key = 'UserData.kept'"),
+              "9 0102");
+}
+
+TEST_F(SqlitePreferenceStoreTest, StringsOverTheLimitAreNeitherWrittenNorRead) {
+    const std::string huge(PreferenceStore::kMaxStringBytes + 1, 'n');
+    auto store = OpenPreferenceStore(dir_);
+    store->SetString("UserData", "small");
+    {
+        LogCapture log;
+        store->SetString("UserData", huge);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    }
+    EXPECT_EQ(store->GetString("UserData"), "small");
+    test::RawDatabase(File()).Exec("UPDATE prefs SET value = '" + huge +
+                                   "' WHERE key = 'UserData'");
+    LogCapture log;
+    EXPECT_TRUE(store->HasKey("UserData"));
+    EXPECT_FALSE(store->Find("UserData").has_value());
+    EXPECT_TRUE(log.Contains("over the limit"));
+}
+
+// Someone else's database under our name is moved aside untouched, not given our table.
+TEST_F(SqlitePreferenceStoreTest, ForeignDatabaseIsMovedAsideUntouched) {
+    {
+        test::RawDatabase db(File());
+        db.Exec("CREATE TABLE notes (body TEXT)");
+        db.Exec("INSERT INTO notes VALUES ('mine')");
+    }
+    std::string before = ReadFile(File());
+    LogCapture log;
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("body"));
+    auto moved = FilesStartingWith(dir_, "prefs.sqlite.broken-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadFile(moved[0]), before);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("not this game's"));
+}
+
+// A kill between the renames of a move aside left the old -wal behind, without its file: it is
+// moved aside as it is (SQLite would drop it beside the fresh file, and with it the last
+// commits of the damaged one), and never reaches the fresh store.
+TEST_F(SqlitePreferenceStoreTest, AnOrphanedWalIsMovedAsideNotReplayedOrLost) {
+    {
+        test::RawDatabase db(File());
+        db.Exec("PRAGMA journal_mode = WAL");
+        db.Exec(
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+            "NULL)");
+        db.Exec("INSERT INTO prefs VALUES ('UserData', 2, 'from the old file')");
+        fs::copy_file(dir_ / "prefs.sqlite-wal", dir_ / "saved-wal");
+    }
+    fs::remove(File());
+    fs::rename(dir_ / "saved-wal", dir_ / "prefs.sqlite-wal");
+    const std::string wal = ReadFile(dir_ / "prefs.sqlite-wal");
+    LogCapture log;
+    auto store = OpenPreferenceStore(dir_);
+    EXPECT_FALSE(store->HasKey("UserData"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    auto moved = FilesStartingWith(dir_, "prefs.sqlite.broken-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved[0].string().ends_with("-wal"));
+    EXPECT_EQ(ReadFile(moved[0]), wal);
+}
+
+// Writing impossible: the saved values are played, one error says changes are not saved, and
+// a later change writes them all once the file can be written again.
+struct UnwritableCase {
+    const char* name;
+    std::function<std::unique_ptr<void, void (*)(void*)>(const fs::path& dir)> make;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnwritableStore : public SqlitePreferenceStoreTest,
+                        public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableStore, PlaysTheSavedValuesAndSavesWhenItCan) {
+    WriteSavedProgress(dir_);
+    std::unique_ptr<PreferenceStore> store;
+    {
+        auto condition = GetParam().make(dir_);
+        LogCapture log;
+        store = OpenPreferenceStore(dir_);
+        EXPECT_EQ(store->GetString("UserData"), kSavedRecord);
+        EXPECT_FALSE(store->IsPersistent());
+        store->SetString("UserData", "played");
+        store->SetInt("music", 0);
+        store->DeleteKey("sound");
+        EXPECT_EQ(store->GetString("UserData"), "played");
+        EXPECT_EQ(store->GetInt("music", -1), 0);
+        EXPECT_FALSE(store->HasKey("sound"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("not saved") || log.Contains("kept in memory"));
+    }
+    store->SetString("UserData", "played more");
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    auto reopened = OpenPreferenceStore(dir_);
+    EXPECT_EQ(reopened->GetString("UserData"), "played more");
+    EXPECT_EQ(reopened->GetInt("music", -1), 0);
+    EXPECT_FALSE(reopened->HasKey("sound"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, UnwritableStore,
+    testing::Values(UnwritableCase{"ReadOnlyDir",
+                                   [](const fs::path& dir) {
+                                       return std::unique_ptr<void, void (*)(void*)>(
+                                           new test::ScopedReadOnlyDir(dir), [](void* p) {
+                                               delete static_cast<test::ScopedReadOnlyDir*>(p);
+                                           });
+                                   }},
+                    UnwritableCase{"FullDisk",
+                                   [](const fs::path&) {
+                                       return std::unique_ptr<void, void (*)(void*)>(
+                                           new test::ScopedFullDisk(), [](void* p) {
+                                               delete static_cast<test::ScopedFullDisk*>(p);
+                                           });
+                                   }}),
+    [](const testing::TestParamInfo<UnwritableCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // ---------------------------------------------------------------------------------------------
 // The facade

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,10 @@
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/scene_registry.h"
+#include "engine/store_damage.h"
 #include "framework/sound/sound_manager.h"
 #include "match/record_fixture.h"
+#include "match/unreadable_record.h"
 
 namespace hb {
 namespace {
@@ -150,13 +155,69 @@ TEST_F(GSystemTest, UnreadableSaveIsKeptAsideAndAFreshRecordStarts) {
         ASSERT_TRUE(GSystem::userData.has_value());
         EXPECT_EQ(GSystem::userData->money, 0);
         EXPECT_EQ(GSystem::userData->itemsProgress[69], 1);
-        EXPECT_EQ(Prefs::GetString("UserData.unreadable", "(missing)"), text);
+        std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Prefs::GetString(kept[0], "(missing)"), text);
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(log.Contains("UserData.unreadable"));
+        EXPECT_TRUE(log.Contains(kept[0]));
         // Saving the fresh record leaves the old text where it was put.
         GSystem::SaveUserData();
-        EXPECT_EQ(Prefs::GetString("UserData.unreadable", "(missing)"), text);
+        EXPECT_EQ(Prefs::GetString(kept[0], "(missing)"), text);
     }
+}
+
+// Each unreadable save gets a key of its own; past the limit the oldest go first.
+TEST_F(GSystemTest, EveryUnreadableSaveIsKeptUpToTheLimit) {
+    constexpr int kSaves = static_cast<int>(kKeptUnreadableRecords) + 2;
+    for (int i = 0; i < kSaves; ++i) {
+        Prefs::SetString("UserData", "broken " + std::to_string(i));
+        GSystem::LoadUserData();
+        GSystem::SaveUserData();  // the fresh record takes the key, as in play
+    }
+    std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
+    ASSERT_EQ(kept.size(), kKeptUnreadableRecords);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(Prefs::GetString(kept[i]), "broken " + std::to_string(i + 2)) << kept[i];
+    }
+}
+
+// A value of another type (here an int) under the record's key is no record either: it is
+// kept aside as it was, never overwritten by the first save.
+TEST_F(GSystemTest, AValueOfAnotherTypeIsKeptAsideAsItWas) {
+    Prefs::SetInt("UserData", 77);
+    CreateSystem();
+    EXPECT_EQ(GSystem::userData->level, 1);
+    GSystem::SaveUserData();
+    std::vector<std::string> kept = Prefs::KeysStartingWith("UserData.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Prefs::GetInt(kept[0]), 77);
+}
+
+// A row a later version wrote with a type tag this one does not know: in the real store it is
+// moved aside tag and bytes as they were, and the first save does not overwrite it.
+TEST_F(GSystemTest, ARecordOfAnUnknownTypeInTheFileStoreIsKeptAsItWas) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("hb_gsystem_" + std::to_string(std::random_device{}()));
+    {
+        std::unique_ptr<PreferenceStore> file = OpenPreferenceStore(dir);
+        file->SetInt("music", 1);
+    }
+    test::RawDatabase(dir / kPreferenceFileName)
+        .Exec("INSERT INTO prefs VALUES ('UserData', 7, x'C0FFEE')");
+    {
+        std::unique_ptr<PreferenceStore> file = OpenPreferenceStore(dir);
+        Prefs::Install(file.get());
+        CreateSystem();
+        EXPECT_EQ(GSystem::userData->level, 1);
+        GSystem::SaveUserData();
+        Prefs::Install(&store);
+    }
+    test::RawDatabase db(dir / kPreferenceFileName);
+    EXPECT_EQ(db.Text("SELECT type || ' ' || hex(value) FROM prefs "
+                      "WHERE key LIKE 'UserData.unreadable-%'"),
+              "7 C0FFEE");
+    EXPECT_EQ(db.Text("SELECT type FROM prefs WHERE key = 'UserData'"), "2");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GSystemTest, OddStoredArraysKeepTheirDefaults) {
@@ -170,7 +231,7 @@ TEST_F(GSystemTest, OddStoredArraysKeepTheirDefaults) {
     // The table and the target keep their first-run values, so they still agree.
     ASSERT_NE(record.ItemCell(record.rareItem[0], record.rareItem[1]), nullptr);
     EXPECT_EQ(*record.ItemCell(record.rareItem[0], record.rareItem[1]), 3);
-    EXPECT_FALSE(Prefs::HasKey("UserData.unreadable"));
+    EXPECT_TRUE(Prefs::KeysStartingWith("UserData.unreadable").empty());
 }
 
 // A saved record is taken field by field, so a hand edit or an old build's fault can leave any
