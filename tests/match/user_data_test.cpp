@@ -302,7 +302,7 @@ TEST_F(UserDataTest, LoadingAMissingKeyGivesNoneAndLogsNothing) {
     LogCapture log;
     EXPECT_FALSE(UserData::LoadData("UserData").has_value());
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_FALSE(Prefs::HasKey("UserData.unreadable"));
+    EXPECT_TRUE(Prefs::KeysStartingWith("UserData.unreadable").empty());
 }
 
 // The framework's generic base for any other saved record.
