@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include "app/asset_paths.h"
 #include "app/audio/sdl_mixer_backend.h"
 #include "app/game_session.h"
 #include "app/platform/window.h"
 #include "app/render/scene_renderer.h"
+#include "app/toast.h"
 #include "engine/audio/audio.h"
 #include "engine/data_dir.h"
 #include "engine/external_link.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "framework/device/device_profile.h"
@@ -77,6 +80,7 @@ int RunWindowed(GameSession& session, const Options& options) {
     WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    settings.icon = FindWindowIcon();
     std::unique_ptr<Window> window = CreateSdlWindow(settings, error);
     if (!window) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
@@ -110,7 +114,9 @@ int RunWindowed(GameSession& session, const Options& options) {
 
     const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
     // F12 saves into the data directory's screenshots folder, never over an earlier capture.
+    // It is read from the frame's input, so a script's `key f12` takes the same screenshot.
     ScreenshotNames screenshotNames(dataDir);
+    bool screenshotWanted = false;
     const int framesPerSecond = ChooseFrameRate();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -140,6 +146,7 @@ int RunWindowed(GameSession& session, const Options& options) {
                 case GameSession::Outcome::Ran:
                     owed -= session.frameStep();
                     ++ran;
+                    if (Input::GetKeyDown(KeyCode::F12)) screenshotWanted = true;
                     break;
                 case GameSession::Outcome::ScriptFinished:
                     break;
@@ -153,14 +160,18 @@ int RunWindowed(GameSession& session, const Options& options) {
         if (owed > session.frameStep() * kMaxFramesPerDraw) owed = 0;  // give up the backlog
 
         draw();
-        if (window->TakeScreenshotRequest()) {
+        if (screenshotWanted) {
+            screenshotWanted = false;
             std::string err;
             std::filesystem::path file =
                 screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
+            // The toast goes up after the capture, so it is not in the picture it announces.
             if (renderer->SaveScreenshot(file, err)) {
                 Log::Info("screenshot saved to " + file.string());
+                ShowToast(session.scene(), "Screenshot saved to " + file.string());
             } else {
                 Log::Error(err);
+                ShowToast(session.scene(), err);
             }
         }
         window->SwapBuffers();
