@@ -19,7 +19,7 @@ void ShowToast(Scene& scene, const std::string& text, float seconds) {
     Canvas& canvas = Canvas::Create(kToastName, kToastSortingOrder);
     RectTransform& panel = RectTransform::Create("panel", &canvas.transform());
     panel.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    panel.SetAnchoredPosition({0.0f, 160.0f});
+    panel.SetAnchoredPosition({0.0f, 90.0f});
     panel.SetSizeDelta({1000.0f, 110.0f});
     Image& back = panel.gameObject().AddComponent<Image>("", Color(0.0f, 0.0f, 0.0f, 0.7f));
     back.raycastTarget = false;  // a toast never takes a tap meant for the game

@@ -114,9 +114,23 @@ int RunWindowed(GameSession& session, const Options& options) {
 
     const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
     // F12 saves into the data directory's screenshots folder, never over an earlier capture.
-    // It is read from the frame's input, so a script's `key f12` takes the same screenshot.
+    // It is read from the frame's input, so a script's `key f12` takes the same screenshot,
+    // and it is taken at once, showing that frame, so a quit right after it cannot lose it.
     ScreenshotNames screenshotNames(dataDir);
-    bool screenshotWanted = false;
+    auto saveScreenshot = [&] {
+        draw();
+        std::string err;
+        std::filesystem::path file =
+            screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
+        // The toast goes up after the capture, so it is not in the picture it announces.
+        if (renderer->SaveScreenshot(file, err)) {
+            Log::Info("screenshot saved to " + file.string());
+            ShowToast(session.scene(), "Screenshot saved to " + file.string());
+        } else {
+            Log::Error(err);
+            ShowToast(session.scene(), err);
+        }
+    };
     const int framesPerSecond = ChooseFrameRate();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -146,7 +160,7 @@ int RunWindowed(GameSession& session, const Options& options) {
                 case GameSession::Outcome::Ran:
                     owed -= session.frameStep();
                     ++ran;
-                    if (Input::GetKeyDown(KeyCode::F12)) screenshotWanted = true;
+                    if (Input::GetKeyDown(KeyCode::F12)) saveScreenshot();
                     break;
                 case GameSession::Outcome::ScriptFinished:
                     break;
@@ -160,20 +174,6 @@ int RunWindowed(GameSession& session, const Options& options) {
         if (owed > session.frameStep() * kMaxFramesPerDraw) owed = 0;  // give up the backlog
 
         draw();
-        if (screenshotWanted) {
-            screenshotWanted = false;
-            std::string err;
-            std::filesystem::path file =
-                screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
-            // The toast goes up after the capture, so it is not in the picture it announces.
-            if (renderer->SaveScreenshot(file, err)) {
-                Log::Info("screenshot saved to " + file.string());
-                ShowToast(session.scene(), "Screenshot saved to " + file.string());
-            } else {
-                Log::Error(err);
-                ShowToast(session.scene(), err);
-            }
-        }
         window->SwapBuffers();
         PaceDraw(frameBegan, framesPerSecond);
     }
