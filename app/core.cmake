@@ -1,6 +1,3 @@
-# The parts of the executable that need no window: the command line, the script parser
-# and runner, and the game session. They live in their own library so that tests can
-# link them without SDL.
 # The command line is a library of its own: the build turns its option table into the
 # manual page, with a tool that needs none of the game.
 add_library(hb_options STATIC ${CMAKE_SOURCE_DIR}/app/options.cpp)
@@ -19,6 +16,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(hb_man ALL DEPENDS "${HB_MAN_PAGE}")
 
+# The parts of the executable that need no window: the script parser
+# and runner, and the game session. They live in their own library so that tests can
+# link them without SDL.
 add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/script.cpp
   ${CMAKE_SOURCE_DIR}/app/script_runner.cpp

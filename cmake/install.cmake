@@ -45,7 +45,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Throw balls to win the grey crowd to your
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "huebrawl")
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_SOURCE_GENERATOR "")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 # Libraries come from dpkg-shlibdeps; the font is opened by name through fontconfig, which
