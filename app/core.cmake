@@ -1,8 +1,25 @@
-# The parts of the executable that need no window: the command line, the script parser
+# The command line is a library of its own: the build turns its option table into the
+# manual page, with a tool that needs none of the game.
+add_library(hb_options STATIC ${CMAKE_SOURCE_DIR}/app/options.cpp)
+target_include_directories(hb_options PUBLIC "${CMAKE_SOURCE_DIR}")
+# The version printed by --version comes from the project() call, so it has one home.
+target_compile_definitions(hb_options PRIVATE HB_VERSION="${CMAKE_PROJECT_VERSION}")
+add_executable(hb_man_page ${CMAKE_SOURCE_DIR}/app/man_page_main.cpp)
+target_link_libraries(hb_man_page PRIVATE hb_options)
+set(HB_MAN_PAGE "${CMAKE_BINARY_DIR}/generated/man/huebrawl.6"
+    CACHE INTERNAL "The manual page the build writes from the option table")
+add_custom_command(
+  OUTPUT "${HB_MAN_PAGE}"
+  COMMAND hb_man_page "${HB_MAN_PAGE}"
+  DEPENDS hb_man_page
+  COMMENT "Writing the manual page from the option table"
+  VERBATIM)
+add_custom_target(hb_man ALL DEPENDS "${HB_MAN_PAGE}")
+
+# The parts of the executable that need no window: the script parser
 # and runner, and the game session. They live in their own library so that tests can
 # link them without SDL.
 add_library(hb_app_core STATIC
-  ${CMAKE_SOURCE_DIR}/app/options.cpp
   ${CMAKE_SOURCE_DIR}/app/script.cpp
   ${CMAKE_SOURCE_DIR}/app/script_runner.cpp
   ${CMAKE_SOURCE_DIR}/app/bot.cpp
@@ -10,6 +27,7 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/content_check.cpp
   ${CMAKE_SOURCE_DIR}/app/frame_budget.cpp
   ${CMAKE_SOURCE_DIR}/app/frame_stats.cpp
+  ${CMAKE_SOURCE_DIR}/app/toast.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
 target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
 set(hb_app_layers "")
@@ -18,8 +36,4 @@ foreach(layer hb_scenes hb_game hb_services hb_framework)
     list(APPEND hb_app_layers ${layer})
   endif()
 endforeach()
-target_link_libraries(hb_app_core PUBLIC ${hb_app_layers} hb_engine)
-# The version printed by --version comes from the project() call, so it has one home.
-target_compile_definitions(hb_app_core PRIVATE HB_VERSION="${CMAKE_PROJECT_VERSION}"
-  HB_SOURCE_ASSETS="${HB_SOURCE_ASSETS}"
-  HB_GENERATED_SOUNDS="${HB_GENERATED_SOUNDS_DIR}")
+target_link_libraries(hb_app_core PUBLIC hb_options ${hb_app_layers} hb_engine)

@@ -120,8 +120,8 @@ constexpr std::array kSpecs = {
                "(headless default 1/60)",
                ApplyDt},
     OptionSpec{"--assets", "DIR",
-               "where assets/ is (default: found next to the binary or in\n"
-               "the source tree)",
+               "where the assets are (default: ../share/huebrawl/assets\n"
+               "from the binary, else those of the build tree it is in)",
                [](Options& o, std::string_view v) {
                    o.assetsDir = std::filesystem::path(v);
                    return std::string();
@@ -143,11 +143,54 @@ constexpr std::array kSpecs = {
                }},
 };
 
+// The one-letter spellings people type from habit; -v as well as -V, since both are common.
+struct ShortForm {
+    std::string_view letter;
+    std::string_view name;
+};
+constexpr std::array kShortForms = {
+    ShortForm{"-h", "--help"},
+    ShortForm{"-V", "--version"},
+    ShortForm{"-v", "--version"},
+};
+
+// The keys the game answers, for --help and the manual page.
+struct KeySpec {
+    std::string_view keys;
+    std::string_view meaning;
+};
+constexpr std::array kKeys = {
+    KeySpec{"F11", "fullscreen on / off"},
+    KeySpec{"F12", "save a screenshot in the data directory's screenshots/"},
+    KeySpec{"F1", "debug panel (for testers; also five quick taps top left)"},
+    KeySpec{"A, D", "one stage back, one stage on (for testers)"},
+    KeySpec{"S (held)", "restart the stage (for testers)"},
+    KeySpec{"F", "spawn a fighter in your look (for testers)"},
+    KeySpec{"Q", "shake the camera (for testers)"},
+};
+
+constexpr std::string_view kScriptReference = "docs/automation.md";
+
 const OptionSpec* FindSpec(std::string_view name) {
+    for (const ShortForm& form : kShortForms) {
+        if (form.letter == name) name = form.name;
+    }
     for (const OptionSpec& spec : kSpecs) {
         if (spec.name == name) return &spec;
     }
     return nullptr;
+}
+
+// "-h, --help" for an option with short forms, else just its name.
+std::string Spellings(const OptionSpec& spec) {
+    std::string text;
+    for (const ShortForm& form : kShortForms) {
+        if (form.name != spec.name) continue;
+        text += form.letter;
+        text += ", ";
+    }
+    text += spec.name;
+    return text;
 }
 
 std::string Quoted(std::string_view prefix, std::string_view arg, std::string_view suffix) {
@@ -217,13 +260,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    constexpr std::size_t kColumn = 18;
+    constexpr std::size_t kColumn = 21;
     std::string text = "Usage: huebrawl [options]\n\n";
     text += "Plays Huebrawl in a window, or headless, optionally driven by a script.\n\n";
     text += "Options:\n";
     for (const OptionSpec& spec : kSpecs) {
         std::string left = "  ";
-        left += spec.name;
+        left += Spellings(spec);
         if (!spec.valueName.empty()) {
             left += " ";
             left += spec.valueName;
@@ -240,6 +283,87 @@ std::string UsageText() {
     text += "\nOptions taking a value accept both --name value and --name=value.\n";
     text += "Exit status: 0 after a script that ran to its end, 2 for a bad command line,\n";
     text += "3 for a script error, 1 for anything else.\n";
+    text += "\nKeys:\n";
+    for (const KeySpec& key : kKeys) {
+        std::string left = "  ";
+        left += key.keys;
+        left.resize(std::max(left.size() + 2, kColumn), ' ');
+        text += left;
+        text += key.meaning;
+        text += '\n';
+    }
+    text += "\nScript commands (frames, tap, drag, key, dump, screenshot, ...) are described in\n";
+    text += kScriptReference;
+    text += ".\n";
+    return text;
+}
+
+namespace {
+
+// Text as roff reads it: a backslash or a dash would otherwise be an escape or a hyphen, and
+// a line starting with a dot or a quote a request.
+std::string Roff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else if (c == '\n') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::string ManPageText() {
+    std::string text = ".TH HUEBRAWL 6 \"\" \"";
+    text += VersionText();
+    text += "\" \"Games\"\n";
+    text += ".SH NAME\nhuebrawl \\- throw balls, win the crowd, brawl\n";
+    text += ".SH SYNOPSIS\n.B huebrawl\n[\\fIoptions\\fR]\n";
+    text += ".SH DESCRIPTION\n";
+    text += "A crowd of grey fighters stands on stacked boxes. You throw red balls, an AI "
+            "opponent throws green ones; every fighter hit takes the thrower's colour and lines "
+            "up on that side. When no grey fighter is left, the two sides fight it out.\n";
+    text += ".PP\nWithout options the game opens a window. With \\fB\\-\\-headless\\fR it runs "
+            "without a window or audio, driven by a script.\n";
+    text += ".SH OPTIONS\n";
+    for (const OptionSpec& spec : kSpecs) {
+        text += ".TP\n\\fB";
+        text += Roff(Spellings(spec));
+        text += "\\fR";
+        if (!spec.valueName.empty()) {
+            text += " \\fI";
+            text += Roff(spec.valueName);
+            text += "\\fR";
+        }
+        text += '\n';
+        text += Roff(spec.meaning);
+        text += '\n';
+    }
+    text += ".PP\nOptions taking a value accept both \\fB\\-\\-name\\fR \\fIvalue\\fR and "
+            "\\fB\\-\\-name=\\fR\\fIvalue\\fR.\n";
+    text += ".SH KEYS\n";
+    for (const KeySpec& key : kKeys) {
+        text += ".TP\n.B ";
+        text += Roff(key.keys);
+        text += '\n';
+        text += Roff(key.meaning);
+        text += '\n';
+    }
+    text += ".SH EXIT STATUS\n0 after a script that ran to its end, 2 for a bad command line, 3 "
+            "for a script error, 1 for anything else.\n";
+    text += ".SH FILES\n.TP\n.I $XDG_DATA_HOME/huebrawl/prefs.sqlite\n";
+    text += "the saved progress (\\fI~/.local/share/huebrawl\\fR when XDG_DATA_HOME is unset)\n";
+    text += ".SH SEE ALSO\nThe script commands are described in \\fI";
+    text += Roff(kScriptReference);
+    text += "\\fR of the game's sources.\n";
     return text;
 }
 

@@ -39,12 +39,15 @@ struct ParseResult {
 // limit of common GPUs, past which the frame could not be rendered anyway.
 inline constexpr int kMaxScreenSide = 16384;
 
-// Reads argv[1..argc-1]. Both "--name value" and "--name=value" are accepted; when an
+// Reads argv[1..argc-1]. -h is --help; -V and -v are --version. Both "--name value" and "--name=value" are accepted; when an
 // option is given twice the later one wins. Never throws.
 ParseResult ParseOptions(int argc, const char* const* argv);
 
-// The text printed for --help: every option with its meaning.
+// The text printed for --help: every option with its meaning, and the keys.
 std::string UsageText();
+
+// The manual page (roff, section 6), made from the same tables as UsageText.
+std::string ManPageText();
 
 // The text printed for --version.
 std::string VersionText();

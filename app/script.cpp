@@ -222,12 +222,17 @@ std::string ParseName(const Words& w, ScriptCommand& out) {
     return {};
 }
 
+// Key names are matched whatever their case: people write F12 as often as f12.
 std::string ParseKey(const Words& w, ScriptCommand& out) {
-    if (!IsKnownKey(w.args[0])) {
+    std::string key(w.args[0]);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (!IsKnownKey(key)) {
         return "'key' does not know the key " + Quote(w.args[0]) +
                " (keys: a to z, space, escape, f1 to f12)";
     }
-    out.name = std::string(w.args[0]);
+    out.name = std::move(key);
     return {};
 }
 

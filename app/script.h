@@ -21,7 +21,8 @@ struct ScriptCommand {
         Tap,         // numbers: {X, Y}.
         Drag,        // numbers: {X1, Y1, X2, Y2, S}, S >= 0.
         Click,       // name: the UI element.
-        Key,         // name: the key, lower case ("a".."z", "space", "escape", "f1".."f12").
+        Key,         // name: the key, lower case ("a".."z", "space", "escape", "f1".."f12"),
+                     // whatever the case written.
         Type,        // name: the field; text: the rest of the line before any comment.
         Ads,         // name: "reward", "close", "fail" or "none".
         Net,         // name: "on" or "off".

@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <string>
 
+#include "app/asset_paths.h"
 #include "app/audio/sdl_mixer_backend.h"
 #include "app/frame_budget.h"
 #include "app/game_session.h"
 #include "app/platform/window.h"
 #include "app/render/scene_renderer.h"
+#include "app/toast.h"
 #include "engine/audio/audio.h"
 #include "engine/data_dir.h"
 #include "engine/external_link.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "framework/device/device_profile.h"
@@ -75,6 +78,7 @@ int RunWindowed(GameSession& session, const Options& options) {
     WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    settings.icon = FindWindowIcon();
     std::unique_ptr<Window> window = CreateSdlWindow(settings, error);
     if (!window) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
@@ -113,7 +117,23 @@ int RunWindowed(GameSession& session, const Options& options) {
 
     const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
     // F12 saves into the data directory's screenshots folder, never over an earlier capture.
+    // It is read from the frame's input, so a script's `key f12` takes the same screenshot,
+    // and it is taken at once, showing that frame, so a quit right after it cannot lose it.
     ScreenshotNames screenshotNames(dataDir);
+    auto saveScreenshot = [&] {
+        draw();
+        std::string err;
+        std::filesystem::path file =
+            screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
+        // The toast goes up after the capture, so it is not in the picture it announces.
+        if (renderer->SaveScreenshot(file, err)) {
+            Log::Info("screenshot saved to " + file.string());
+            ShowToast(session.scene(), "Screenshot saved to " + file.string());
+        } else {
+            Log::Error(err);
+            ShowToast(session.scene(), err);
+        }
+    };
     const int framesPerSecond = ChooseFrameRate();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -141,6 +161,7 @@ int RunWindowed(GameSession& session, const Options& options) {
             switch (session.RunFrame()) {
                 case GameSession::Outcome::Ran:
                     budget.FrameRan();
+                    if (Input::GetKeyDown(KeyCode::F12)) saveScreenshot();
                     break;
                 case GameSession::Outcome::ScriptFinished:
                     break;
@@ -158,16 +179,6 @@ int RunWindowed(GameSession& session, const Options& options) {
         }
 
         draw();
-        if (window->TakeScreenshotRequest()) {
-            std::string err;
-            std::filesystem::path file =
-                screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
-            if (renderer->SaveScreenshot(file, err)) {
-                Log::Info("screenshot saved to " + file.string());
-            } else {
-                Log::Error(err);
-            }
-        }
         window->SwapBuffers();
         PaceDraw(frameBegan, framesPerSecond);
     }

@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb/stb_image.h>
 
 #include "app/platform/window.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -44,6 +46,23 @@ bool OnADisplay() {
     return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// A missing or unreadable icon is no reason to refuse a window: the desktop shows its own.
+void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        Log::Warning("window icon " + file.string() + " unreadable: " + stbi_failure_reason());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
+
 class SdlWindow final : public Window {
 public:
     SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
@@ -72,12 +91,6 @@ public:
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         UpdateSize();
-    }
-
-    bool TakeScreenshotRequest() override {
-        bool requested = screenshotRequested_;
-        screenshotRequested_ = false;
-        return requested;
     }
 
 private:
@@ -135,7 +148,6 @@ private:
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                if (e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
                 if (auto key = ToKey(e.key.keysym.sym)) Input::QueueKeyDown(*key);
                 break;
             case SDL_KEYUP:
@@ -177,7 +189,6 @@ private:
     SDL_GLContext context_;
     int width_ = 0, height_ = 0;
     bool focused_ = true;
-    bool screenshotRequested_ = false;
     long long finger_ = -1;
 };
 
@@ -227,6 +238,7 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSettings& settings, std::str
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (settings.icon) SetIcon(window, *settings.icon);
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     SDL_StartTextInput();  // typed characters reach a focused input field
     return std::make_unique<SdlWindow>(window, context);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hb {
@@ -18,9 +20,8 @@ public:
     virtual int drawableWidth() const = 0;
     virtual int drawableHeight() const = 0;
     virtual bool focused() const = 0;
+    // F11 calls this; F12 (the screenshot) reaches the game as a key like any other.
     virtual void ToggleFullscreen() = 0;
-    // Keys the app itself answers (F11, F12) are reported once per press.
-    virtual bool TakeScreenshotRequest() = 0;
 };
 
 struct WindowSettings {
@@ -28,6 +29,7 @@ struct WindowSettings {
     int width = 540;
     int height = 960;
     bool vsync = true;
+    std::optional<std::filesystem::path> icon;  // a PNG; the desktop's default without one
 };
 
 // The SDL2 window with an OpenGL 3.3 core context. Null (with the reason in `error`) when

@@ -1,10 +1,10 @@
 #include "app/render/glyph_atlas.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/log.h"
 #include "engine/render/distance_field.h"
@@ -12,9 +12,35 @@
 namespace hb::gfx {
 namespace {
 
-const char* const kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                                 "/usr/local/share/fonts/"};
+// The layout is tuned to this family's metrics; fontconfig knows where each system keeps it.
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+// The file of the family at the weight, or of the nearest font fontconfig offers in its place
+// (logged, since the text may then fit its boxes less well). Empty when there is none at all.
+std::string FindFontFile(bool bold) {
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) != kFontFamily) {
+            Log::Warning(std::string("font ") + kFontFamily + " not installed, using " +
+                         reinterpret_cast<const char*>(family) + " (install fonts-dejavu-core)");
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
 
 uint64_t Key(uint32_t codepoint, bool bold) {
     return (uint64_t{codepoint} << 1) | (bold ? 1 : 0);
@@ -48,16 +74,21 @@ bool GlyphAtlas::Init(std::string& error) {
         error = std::string("SDL_ttf: ") + TTF_GetError();
         return false;
     }
+    // Only the two file names are wanted of fontconfig, so it is closed again at once rather
+    // than left holding its caches for the whole run.
+    std::string paths[2];
+    if (FcInit()) {
+        paths[0] = FindFontFile(false);
+        paths[1] = FindFontFile(true);
+        FcFini();
+    }
     for (int b = 0; b < 2; ++b) {
-        for (const char* dir : kFontDirs) {
-            std::string path = std::string(dir) + kFontFiles[b];
-            if (!std::filesystem::exists(path)) continue;
-            fonts_[b] = TTF_OpenFont(path.c_str(), kRasterSize);
-            if (fonts_[b]) break;
-        }
+        const std::string& path = paths[b];
+        if (!path.empty()) fonts_[b] = TTF_OpenFont(path.c_str(), kRasterSize);
         if (!fonts_[b]) {
             TTF_Quit();
-            error = std::string("font ") + kFontFiles[b] + " not found (install fonts-dejavu-core)";
+            error = std::string("no font ") + kFontFamily + (b == 1 ? " Bold" : "") +
+                    " found through fontconfig (install fonts-dejavu-core)";
             return false;
         }
         TTF_SetFontHinting(fonts_[b], TTF_HINTING_LIGHT);

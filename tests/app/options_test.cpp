@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hb {
@@ -72,6 +73,10 @@ TEST(ParseOptions, GoodCommandLines) {
         {{"--stats"}, with([](Options& o) { o.stats = true; })},
         {{"--help"}, with([](Options& o) { o.help = true; })},
         {{"--version"}, with([](Options& o) { o.version = true; })},
+        // The one-letter habits.
+        {{"-h"}, with([](Options& o) { o.help = true; })},
+        {{"-V"}, with([](Options& o) { o.version = true; })},
+        {{"-v"}, with([](Options& o) { o.version = true; })},
         {{"--headless", "--script", "s.txt", "--seed=7", "--size", "300x400", "--dt", "0.02",
           "--stats"},
          with([](Options& o) {
@@ -99,7 +104,9 @@ TEST(ParseOptions, BadCommandLinesGiveOneLineThatSaysWhy) {
     const std::vector<Case> cases = {
         {{"--foo"}, "huebrawl: unknown option '--foo' (see --help)"},
         {{"--foo=1"}, "huebrawl: unknown option '--foo' (see --help)"},
-        {{"-h"}, "huebrawl: unknown option '-h' (see --help)"},
+        {{"-x"}, "huebrawl: unknown option '-x' (see --help)"},
+        {{"-H"}, "huebrawl: unknown option '-H' (see --help)"},
+        {{"-h=1"}, "huebrawl: option '-h' takes no value"},
         {{"--headless", "--bogus"}, "huebrawl: unknown option '--bogus' (see --help)"},
         {{"run.txt"}, "huebrawl: unexpected argument 'run.txt' (see --help)"},
         {{"-"}, "huebrawl: unexpected argument '-' (see --help)"},
@@ -146,11 +153,31 @@ TEST(UsageText, ListsEveryOptionTheParserAcceptsWithinEightyColumns) {
         {"--headless"},  {"--script", "f"}, {"--seed", "1"}, {"--data-dir", "d"}, {"--size", "2x2"},
         {"--dt", "0.5"}, {"--assets", "a"}, {"--stats"},     {"--help"},          {"--version"},
     };
+    const std::string man = ManPageText();
+    // The manual page is made from the same tables, its dashes escaped for roff.
+    auto roff = [](std::string_view text) {
+        std::string out;
+        for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
     for (const auto& option : options) {
         SCOPED_TRACE(option[0]);
         EXPECT_TRUE(Parse(option).Ok());
-        EXPECT_THAT(usage, HasSubstr(std::string("\n  ") + option[0]));
+        // At the start of its line, after any one-letter forms.
+        EXPECT_THAT(usage, MatchesRegex(std::string("(.|\n)*\n  (-., )*") + option[0] + " (.|\n)*"));
+        EXPECT_THAT(man, HasSubstr(roff(option[0]) + "\\fR"));
     }
+    EXPECT_THAT(usage, HasSubstr("\n  -h, --help "));
+    EXPECT_THAT(usage, HasSubstr("\n  -V, -v, --version "));
+    EXPECT_THAT(man, HasSubstr(".TP\n\\fB" + roff("-h, --help") + "\\fR\n"));
+    EXPECT_THAT(man, HasSubstr(".TP\n\\fB" + roff("-V, -v, --version") + "\\fR\n"));
+    // The keys, and where the script commands are described.
+    for (const char* key : {"F11", "F12", "F1"}) {
+        EXPECT_THAT(usage, HasSubstr(std::string("\n  ") + key + " "));
+        EXPECT_THAT(man, HasSubstr(std::string(".TP\n.B ") + key + "\n"));
+    }
+    EXPECT_THAT(usage, HasSubstr("docs/automation.md"));
+    EXPECT_THAT(man, HasSubstr(".TH HUEBRAWL 6"));
     std::istringstream lines(usage);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }

@@ -77,7 +77,9 @@ protected:
         std::filesystem::path shot = dir_->path() / "shot.png", dump = dir_->path() / "dump.json";
         std::filesystem::path script =
             dir_->Write("s.txt", "scene RenderTest\nframes 20\nscreenshot " + shot.string() +
-                                     "\ndump " + dump.string() + "\nquit\n");
+                                     "\nkey F12\nframes 3\nscreenshot " +
+                                     (dir_->path() / "toast.png").string() + "\ndump " +
+                                     dump.string() + "\nquit\n");
         std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a " + KeepDriverLoaded() +
                               std::string(HB_HUEBRAWL) + " --size 540x960 --seed 3 --data-dir " +
                               (dir_->path() / "data").string() + " --script " + script.string() +
@@ -151,6 +153,28 @@ TEST_F(RenderSmoke, DisabledButtonIsDrawnWithItsDisabledTint) {
     Rgb locked = picture_->At(185, 905);
     EXPECT_LT(locked.b, 235);
     EXPECT_LT(locked.g, 165);
+}
+
+// The script's key goes the way of the real key: the capture lands in the data directory's
+// screenshots folder, the log names it, and a toast over the bottom of the screen says so.
+TEST_F(RenderSmoke, F12FromAScriptSavesAScreenshotAndSaysWhere) {
+    const std::filesystem::path saved =
+        dir_->path() / "data" / "screenshots" / "screen_540x960_0.png";
+    EXPECT_TRUE(Picture(saved).loaded()) << *err_;
+    ASSERT_FALSE(dump_->is_discarded()) << *err_;
+    EXPECT_THAT((*dump_)["log"].get<std::vector<std::string>>(),
+                Contains(HasSubstr("screenshot saved to " + saved.string())));
+    const Picture toast(dir_->path() / "toast.png");
+    ASSERT_TRUE(toast.loaded()) << *err_;
+    // The toast's dark panel spans the width near the bottom; its white text sits inside.
+    const Rgb before = picture_->At(30, 915), after = toast.At(30, 915);
+    EXPECT_LT(after.r + after.g + after.b, (before.r + before.g + before.b) / 2);
+    EXPECT_GT(toast.Count(20, 890, 520, 940, [](Rgb c) { return c.r > 200 && c.g > 200; }), 50);
+    // The capture itself was taken before the toast went up.
+    const Picture capture(saved);
+    ASSERT_TRUE(capture.loaded());
+    const Rgb captured = capture.At(30, 915);
+    EXPECT_EQ(captured.r + captured.g + captured.b, before.r + before.g + before.b);
 }
 
 TEST_F(RenderSmoke, AudioDeviceOpensAndPlaysTheScenesChime) {

@@ -45,6 +45,10 @@ TEST(ParseScript, GoodLines) {
         {"key escape", Kind::Key, {}, "escape", ""},
         {"key f1", Kind::Key, {}, "f1", ""},
         {"key f12", Kind::Key, {}, "f12", ""},
+        // Any case, read as lower case.
+        {"key F12", Kind::Key, {}, "f12", ""},
+        {"key A", Kind::Key, {}, "a", ""},
+        {"key Escape", Kind::Key, {}, "escape", ""},
         // The text keeps its inner spacing but not the blanks around it.
         {"type nameField  Pebble Jig   the Great  ",
          Kind::Type,
@@ -123,7 +127,7 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"click", "'click' takes 1 argument (click NAME), got 0"},
         {"click play button", "'click' takes 1 argument (click NAME), got 2"},
         {"key", "'key' takes 1 argument (key K), got 0"},
-        {"key A", "'key' does not know the key 'A'" + keys},
+        {"key F13", "'key' does not know the key 'F13'" + keys},
         {"key f13", "'key' does not know the key 'f13'" + keys},
         {"key f0", "'key' does not know the key 'f0'" + keys},
         {"key f01", "'key' does not know the key 'f01'" + keys},
