@@ -126,6 +126,7 @@ private:
     // sends the neutral ones left into the open once they reach `nudgeAfterSeconds`.
     void WatchForUnreachedFighters();
     bool IsOpenSpot(const glm::vec3& spot) const;
+    bool IsClearWay(const glm::vec3& from, const glm::vec3& spot) const;
     glm::vec3 GetMoveStepOut(Fighter& f);
 
     int redCount_ = 0, greenCount_ = 0;

@@ -25,6 +25,8 @@ constexpr float kEdgeMargin = 0.5f;
 constexpr float kLineRows = 2.0f;
 // A fighter has reached a point of its milling about this close.
 constexpr float kSpotArrival = 0.5f;
+// A box whose top is no higher than this above a fighter's feet does not stand in its way.
+constexpr float kStepHeight = 0.1f;
 
 float FloorDistance(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -80,19 +82,36 @@ bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
     return true;
 }
 
+// Whether the fighter can walk straight there: no box it cannot step over (one that rises
+// above its feet) near the way. Steering round a wall towards a spot straight behind it
+// can leave a fighter pressed against the wall's middle for good.
+bool FightManager::IsClearWay(const glm::vec3& from, const glm::vec3& spot) const {
+    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+        const Collider* box = handle.Get();
+        if (!box || box->bounds().max().y <= from.y + kStepHeight) continue;
+        if (FloorDistanceToSegment(box->transform().position(), from, spot) < nudgeSightClearance)
+            return false;
+    }
+    return true;
+}
+
 bool FightManager::StepOut(Fighter& f) {
     const glm::vec3 p = f.transform().position();
     const float zNear = z0 + kLineRows * lineInterval, zFar = z1 - kLineRows * lineInterval;
-    bool found = false;
+    // The nearest open spot with a straight way there; failing that, the nearest open one.
+    bool found = false, clear = false;
     glm::vec3 best{0.0f};
     float bestDistance = 0;
     for (float x = x0 + kEdgeMargin; x <= x1 - kEdgeMargin + 1e-3f; x += kSpotStep) {
         for (float z = zNear; z <= zFar + 1e-3f; z += kSpotStep) {
             const glm::vec3 spot(x, y, z);
             const float distance = FloorDistance(p, spot);
-            if (found && distance >= bestDistance) continue;
+            if (clear && distance >= bestDistance) continue;
             if (!IsOpenSpot(spot)) continue;
+            const bool straight = IsClearWay(p, spot);
+            if (found && !straight && (clear || distance >= bestDistance)) continue;
             found = true;
+            clear = straight;
             best = spot;
             bestDistance = distance;
         }
