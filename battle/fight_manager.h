@@ -43,6 +43,14 @@ public:
     Material red, green;  // box paint
     Template cupHitPS0, cupHitPS1, fighterHitPS;
     std::shared_ptr<const AnimatorController> fighterCupController;
+    // Stepping out: after `nudgeAfterSeconds` of the throwing phase in which no neutral
+    // fighter took a colour, the neutral ones left walk to open floor that a ball thrown
+    // from `throwFrom` reaches: at least `nudgeClearance` from every box, with no box
+    // within `nudgeSightClearance` of the line from the thrower. There each mills about
+    // within `nudgeRoam` of its spot. Zero seconds leaves everyone where the map put them.
+    glm::vec3 throwFrom{0.0f};
+    float nudgeAfterSeconds = 0;
+    float nudgeClearance = 0, nudgeSightClearance = 0, nudgeRoam = 0;
 
     // Derived by Startup.
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0, y = 0;
@@ -91,6 +99,9 @@ public:
     void NextWave();
     // A point on the left (0) or right (1) edge of the arena.
     glm::vec3 GetRandomPosition(int side) const;
+    // Sends a neutral fighter to the nearest open spot no other stepping-out fighter holds
+    // (and not the one it already holds); false, leaving it be, when there is none.
+    bool StepOut(Fighter& f);
     // The line-up's time-out: every fighter waits in line from now on, in place or not.
     // It acts once per battle, however often the match asks.
     void StopLineUp();
@@ -111,9 +122,17 @@ private:
     // Chases the target and starts fighting it once in reach; without a target it stays.
     void StepChaser(Fighter& f);
     void OnArrivedInLine();
+    // Counts the throwing phase's seconds since a neutral fighter last took a colour and
+    // sends the neutral ones left into the open once they reach `nudgeAfterSeconds`.
+    void WatchForUnreachedFighters();
+    bool IsOpenSpot(const glm::vec3& spot) const;
+    bool IsClearWay(const glm::vec3& from, const glm::vec3& spot) const;
+    glm::vec3 GetMoveStepOut(Fighter& f);
 
     int redCount_ = 0, greenCount_ = 0;
     bool lineUpStopped_ = false;
+    float unreachedSeconds_ = 0;
+    int colouredSeen_ = -1;  // red + green when last looked; -1 outside the throwing phase
 };
 
 }  // namespace hb

@@ -75,6 +75,7 @@ void FightManager::Startup() {
 
 void FightManager::Update() {
     if (InFightPhases()) HandleMovement();
+    WatchForUnreachedFighters();
 }
 
 void FightManager::HandleMovement() {
@@ -144,6 +145,7 @@ void FightManager::StepChaser(Fighter& f) {
 }
 
 glm::vec3 FightManager::GetMoveWander(Fighter& f) {
+    if (f.steppingOut) return GetMoveStepOut(f);
     const glm::vec3 p = f.transform().position();
     if (!f.walkingOnBoxes) {
         if (IsZero(f.des) || glm::distance(p, f.des) < kWanderArrival) f.SetDes(GetRandomDes());

@@ -57,6 +57,10 @@ public:
     glm::vec3 velocity{0.0f};
     bool walkingOnBoxes = false;
     int boxIndex = -1;  // the box being walked to; -1 picks a random box each time
+    // Set when no throw has reached this neutral fighter for a while: it has left its boxes
+    // or its hiding place and mills about `openSpot`, on the floor in the open.
+    bool steppingOut = false;
+    glm::vec3 openSpot{0.0f};
     std::vector<Handle<Transform>> boxes;
     float vy = 0;  // units per frame while airborne, negative downwards
     float g = 1;

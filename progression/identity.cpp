@@ -200,7 +200,7 @@ int IdentityUI::OpponentFlagIndex(int level, int stage,
     const float noise =
         Random::PerlinNoise(static_cast<float>(level) / 1000.0f, static_cast<float>(stage) * 0.25f);
     const int r = static_cast<int>(std::floor(noise * 100000.0f)) % 100;
-    int sum = 0;
+    long long sum = 0;  // wide, so weights set by hand cannot wrap the running sum
     for (int i = 0; i < kFavouredFlags && i < flagCount; ++i) {
         sum += weights[i];
         if (r < sum) return i;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -13,10 +14,30 @@ namespace {
 
 constexpr float kShortestTimeout = 0.5f, kLongestTimeout = 15.0f;
 constexpr int kSmallestCap = 256, kLargestCap = 1 << 20;
+constexpr int kChanceTotal = 100;
 
 void Refuse(const char* field, const char* rule) {
     Log::Warning(std::string(kIdentitySettingsResource) + ": \"" + field + "\" " + rule +
                  "; using the default");
+}
+
+// The flag draw takes a value below 100 and walks the running sum of the weights, so each
+// weight is a share of 100. Each is checked on its own before any is added, and the sum is
+// taken in a wide type, so no list of large weights can wrap round to a sum that passes.
+bool ChancesAreValid(const std::array<int, 7>& chances) {
+    for (size_t i = 0; i < chances.size(); ++i) {
+        if (chances[i] < 0 || chances[i] > kChanceTotal) {
+            const std::string field = "chances[" + std::to_string(i) + "]";
+            Refuse(field.c_str(), "must be between 0 and 100");
+            return false;
+        }
+    }
+    const long long sum = std::accumulate(chances.begin(), chances.end(), 0LL);
+    if (sum != kChanceTotal) {
+        Refuse("chances", ("must sum to 100, not " + std::to_string(sum)).c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,12 +91,7 @@ IdentitySettings LoadIdentitySettings() {
         Refuse("maxAnswerBytes", "must be between 256 and 1048576");
         settings.maxAnswerBytes = defaults.maxAnswerBytes;
     }
-    bool negative = false;
-    for (int c : settings.chances) negative = negative || c < 0;
-    if (negative || std::accumulate(settings.chances.begin(), settings.chances.end(), 0) != 100) {
-        Refuse("chances", "must be seven weights of at least 0 summing to 100");
-        settings.chances = defaults.chances;
-    }
+    if (!ChancesAreValid(settings.chances)) settings.chances = defaults.chances;
     return settings;
 }
 

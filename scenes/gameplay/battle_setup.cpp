@@ -195,7 +195,8 @@ void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
 
 namespace {
 
-void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
+void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning,
+                       const glm::vec3& throwFrom) {
     FightManager& fm = scene.CreateObject("FightManager").AddComponent<FightManager>();
     fm.center = tuning.center;
     fm.lengthX = tuning.lengthX;
@@ -212,6 +213,11 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
     fm.speedRunning = tuning.speedRunning;
     fm.attackRange = tuning.attackRange;
     fm.friendshipLevels = tuning.friendshipLevels;
+    fm.throwFrom = {throwFrom.x, tuning.center.y, throwFrom.z};
+    fm.nudgeAfterSeconds = tuning.nudgeAfterSeconds;
+    fm.nudgeClearance = tuning.nudgeClearance;
+    fm.nudgeSightClearance = tuning.nudgeSightClearance;
+    fm.nudgeRoam = tuning.nudgeRoam;
     fm.fighterTemplate = *TemplateLibrary::Find(kFighterTemplate);
     fm.fighterCupTemplate = *TemplateLibrary::Find(kFighterCupTemplate);
     fm.fighterCupController = FighterCupController();
@@ -232,7 +238,7 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning) {
 void BuildBattle(Scene& scene, const GameplayTuning& tuning) {
     RegisterFighterTemplates({tuning.battle.attackSpeed});
     BuildGlobalAssets(scene, tuning.battle);
-    BuildFightManager(scene, tuning.battle);
+    BuildFightManager(scene, tuning.battle, tuning.playerPosition);
 }
 
 }  // namespace hb

@@ -169,6 +169,10 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("battle", "emojiHoldTime", b.emojiHoldTime);
     r.Vector("battle", "emojiOffset", b.emojiOffset);
     r.Number("battle", "emojiSize", b.emojiSize);
+    r.Number("battle", "nudgeAfterSeconds", b.nudgeAfterSeconds);
+    r.Number("battle", "nudgeClearance", b.nudgeClearance);
+    r.Number("battle", "nudgeSightClearance", b.nudgeSightClearance);
+    r.Number("battle", "nudgeRoam", b.nudgeRoam);
     r.Positive("boss", "scale", out.boss.scale);
     r.Positive("boss", "attackSpeed", out.boss.attackSpeed);
     GameplayTuning::Chestroom& c = out.chestroom;

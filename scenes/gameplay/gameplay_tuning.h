@@ -51,6 +51,9 @@ struct GameplayTuning {
         float emojiGrowTime = 0, emojiHoldTime = 0;
         glm::vec3 emojiOffset{0.0f};  // screen pixels; z unused
         float emojiSize = 0;          // canvas units
+        // Neutral fighters no throw reaches step out into the open (see FightManager).
+        float nudgeAfterSeconds = 0;
+        float nudgeClearance = 0, nudgeSightClearance = 0, nudgeRoam = 0;
     } battle;
     // The boss of the fourth stage.
     struct BossLook {
