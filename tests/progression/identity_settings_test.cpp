@@ -59,7 +59,9 @@ TEST_P(IdentityChances, ABadListIsLoggedAndFallsBackToTheDefaults) {
     // The other fields of the file are still taken.
     EXPECT_EQ(s.geoHost, "http://geo.example");
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    if (c.namesFile) EXPECT_TRUE(log.Contains(kIdentitySettingsResource));
+    if (c.namesFile) {
+        EXPECT_TRUE(log.Contains(kIdentitySettingsResource));
+    }
     EXPECT_TRUE(log.Contains(c.field)) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
