@@ -57,6 +57,8 @@ void FightManager::StartLevel() {
     fightersFalling = false;
     fallenRed = fallenGreen = 0;
     lineUpStopped_ = false;
+    // The waves are the boss stage's alone; the tournament after a boss must not inherit them.
+    waves = currentWave = waveNeutralCount = 0;
 }
 
 Fighter* FightManager::AddFighter(int color, const glm::vec3& pos, bool hasCup) {

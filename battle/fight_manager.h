@@ -75,6 +75,9 @@ public:
     void HandleMovement();
     glm::vec3 GetMove(Fighter& f, const glm::vec3& des, float moveSpeed);
     glm::vec3 GetMoveWander(Fighter& f);
+    // How fast a grey fighter wanders the floor: the boss stage's walkers quicken with every
+    // wave released; a normal stage has no waves. The opponent leads its targets by it.
+    float WanderSpeed() const;
     glm::vec3 GetMoveLine(Fighter& f);
     glm::vec3 GetMoveEngage(Fighter& f);
     glm::vec3 GetRandomDes() const;

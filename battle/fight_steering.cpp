@@ -8,7 +8,6 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
 
 namespace hb {
@@ -24,6 +23,8 @@ constexpr float kPointArrival = 0.5f;
 // of each other, or a fighter inside a box, do not fly apart.
 constexpr float kMinSeparation = 0.1f;
 constexpr float kMinBoxDistance = 1.0f;
+// Each wave the boss stage releases makes the floor wanderers this much quicker.
+constexpr float kWaveQuickening = 0.15f;
 
 glm::vec3 Normalise(const glm::vec3& v) {
     const float length = glm::length(v);
@@ -144,15 +145,16 @@ void FightManager::StepChaser(Fighter& f) {
     }
 }
 
+float FightManager::WanderSpeed() const {
+    return speed * (1.0f + kWaveQuickening * static_cast<float>(currentWave));
+}
+
 glm::vec3 FightManager::GetMoveWander(Fighter& f) {
     if (f.steppingOut) return GetMoveStepOut(f);
     const glm::vec3 p = f.transform().position();
     if (!f.walkingOnBoxes) {
         if (IsZero(f.des) || glm::distance(p, f.des) < kWanderArrival) f.SetDes(GetRandomDes());
-        float s = speed;
-        if (GSystem::userData && GSystem::userData->stage == 4)
-            s *= 1.0f + 0.15f * static_cast<float>(currentWave);
-        return GetMove(f, f.des, s);
+        return GetMove(f, f.des, WanderSpeed());
     }
     const int n = static_cast<int>(f.boxes.size());
     if (n == 0) return glm::vec3(0.0f);

@@ -112,8 +112,7 @@ Routine Opponent::IAutoThrow() {
         toDes.y = 0;
         const float distance = glm::length(toDes);
         const glm::vec3 d = distance > 0.00001f ? toDes / distance : glm::vec3(0.0f);
-        target += d * ballFlyingTime * battle.speed *
-                  (1.0f + 0.15f * static_cast<float>(battle.currentWave)) / ball->tMultiplier;
+        target += d * ballFlyingTime * battle.WanderSpeed() / ball->tMultiplier;
         if (Random::Value() > accuracy || firstThrow_) {
             const float angle = Random::Range(0.0f, 2.0f * 3.14159265f);
             target +=

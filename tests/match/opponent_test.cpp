@@ -33,6 +33,16 @@ protected:
         opponent->handTrans = &Make("hand", &opponent->transform()).transform();
         opponent->handTrans->localPosition = {0, 1.5f, 0};
         opponent->greenBallsTransf = &Make("greenBalls").transform();
+        // A boss map of one boss, and normal maps that hold the same row as the first stage.
+        builder->bossMapTemplate = Builder("bossMap", [](Transform* parent) -> SceneObject& {
+            SceneObject& root = Scene::Current().CreateObject("bossMap", parent);
+            Map& map = root.AddComponent<Map>();
+            SceneObject& node = Scene::Current().CreateObject("Fighters", &root.transform());
+            map.fightersTransf = &node.transform();
+            TestFighter(&node.transform(), false).GetComponent<Fighter>()->boss = true;
+            return root;
+        });
+        for (Template& t : builder->normalMapTemplates) t = builder->firstLevelMapTemplates[0];
         GSystem::userData->failedLevel = failedLevel_;
         GSystem::userData->failedStage = failedStage_;
         GSystem::SaveUserData();
@@ -181,6 +191,48 @@ TEST_F(OpponentTest, AStageLostLastTimeIsReplayedAgainstASlowerArm) {
         ASSERT_EQ(releases.size(), 3u);
         EXPECT_NEAR((releases[2] - releases[1]) / 60.0f, lost ? 0.6f : 0.5f, 1.5f / 60);
     }
+}
+
+TEST_F(OpponentTest, AfterABossTheNextTournamentLeadsItsWalkersAtWalkingSpeed) {
+    StartStage();
+    // The level-2 boss played to its last wave, whose walkers had quickened by then.
+    GSystem::userData->level = 2;
+    GSystem::userData->stage = 4;
+    gm->PrepareLevel(2, 4);
+    gm->StartLevel(2, 4);
+    gm->phase = GameManager::kThrowing;
+    for (int w = 0; w < fight->waves; ++w) {
+        std::vector<Fighter*> grey;
+        for (const Handle<Fighter>& f : fight->fighters) {
+            if (f && f->color == 0) grey.push_back(f.Get());
+        }
+        for (Fighter* f : grey) f->GetColored(1);
+    }
+    ASSERT_EQ(fight->currentWave, 5);
+    EXPECT_FLOAT_EQ(fight->WanderSpeed(), 1.5f * 1.75f);
+
+    // Level 3 stage 1, prepared and started as the chest room's exit does.
+    GSystem::userData->level = 3;
+    GSystem::userData->stage = 1;
+    gm->PrepareLevel(3, 1);
+    gm->StartLevel(3, 1);
+    gm->phase = GameManager::kThrowing;
+    EXPECT_EQ(fight->currentWave, 0);
+    // Every fighter is about to walk along x; the first target is the last of the row.
+    for (const Handle<Fighter>& f : fight->fighters) {
+        f->SetState(Fighter::kIdle);
+        f->SetDes(f->transform().position() + glm::vec3(5, 0, 0));
+    }
+    opponent->throwingCDLower = opponent->throwingCDUpper = 0.5f;
+    opponent->accUpper = opponent->accLower = opponent->accLowest = 1.0f;
+    opponent->ballFlyingTime = 1.0f;  // left by an earlier throw
+    opponent->AutoThrow();
+    for (int i = 0; i < 120 && Thrown().empty(); ++i) Frames(1);
+    ASSERT_EQ(Thrown().size(), 1u);
+    // One flight of 1 at the walking speed of 1.5, not a wave-quickened one.
+    const glm::vec3 lead = opponent->target - fight->fighters[count_ - 1]->transform().position();
+    EXPECT_NEAR(lead.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(lead.z, 0.0f, 1e-3f);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 table gives the win rate per stage and the median stage length in seconds, for the aiming
 bot and for one that throws anywhere. Run by hand against a release build:
 
-    tools/balance/balance_report.py build/release/app/huebrawl [seeds] [stage ...]
+    tools/balance/balance_report.py [--jobs N] build/release/app/huebrawl [seeds] [stage ...]
 
 Stages are written level-stage (for example 3-4); without any, all twelve are played.
+--jobs sets how many games play at once (all processors unless given: lower it on a shared
+machine).
 
 Each run starts from a fresh record, steps to its stage with the debug key, lets the bot
 play until the result, and reads the dump.
@@ -40,12 +42,17 @@ def play(binary, level, stage, seed, mode):
 
 
 def main():
-    binary = sys.argv[1]
-    seeds = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-    wanted = sys.argv[3:] or [f"{l}-{s}" for l in (1, 2, 3) for s in (1, 2, 3, 4)]
+    args = sys.argv[1:]
+    jobs = os.cpu_count()
+    if args[:1] in (["--jobs"], ["-j"]):
+        jobs = max(1, int(args[1]))
+        args = args[2:]
+    binary = args[0]
+    seeds = int(args[1]) if len(args) > 1 else 20
+    wanted = args[2:] or [f"{l}-{s}" for l in (1, 2, 3) for s in (1, 2, 3, 4)]
     stages = [tuple(int(n) for n in w.split("-")) for w in wanted]
     print(f"{'stage':>6} | {'bot win %':>9} {'median s':>8} | {'random win %':>12} {'median s':>8}")
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for level, stage in stages:
             row = []
             for mode in ("on", "random"):
