@@ -9,6 +9,7 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/asset_paths.cpp
   ${CMAKE_SOURCE_DIR}/app/content_check.cpp
   ${CMAKE_SOURCE_DIR}/app/frame_stats.cpp
+  ${CMAKE_SOURCE_DIR}/app/dump_world.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
 target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
 set(hb_app_layers "")
