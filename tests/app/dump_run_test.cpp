@@ -179,5 +179,76 @@ TEST_F(DumpRun, TheLogListsTheLinesSinceTheLastDumpUpToTheCap) {
     EXPECT_EQ(few[1]["logDropped"], 0);
 }
 
+// One career through the autoplayer, dumped in each kind of moment: throwing, the gauge, the
+// fight, a start panel, the chest room, and the next tournament's line-up; and the shop.
+TEST_F(DumpRun, EveryKindOfMomentDumpsToTheSchemaAndFightersWearWhatTheyShould) {
+    GameRun career = RunGame(
+        Args("bot on\nuntil phase 2 10\nframes 20\ndump\nuntil phase 4 60\ndump\nuntil phase 5 30\n"
+             "wait 2\ndump\nuntil phase 0 60\ndump\nuntil phase 8 200\ndump\nuntil phase 1 100\n"
+             "until phase 3 60\ndump\n"));
+    GameRun shop = RunGame(Args("scene Shop\nframes 3\ndump\n"));
+    ASSERT_EQ(career.status, 0) << career.err;
+    ASSERT_EQ(shop.status, 0) << shop.err;
+    std::vector<Json> dumps = Dumps(career);
+    ASSERT_EQ(dumps.size(), 6u);
+    dumps.push_back(Dumps(shop).at(0));
+
+    const Json schema = ReadJson(kAssets.parent_path() / "docs" / "dump.schema.json");
+    for (const Json& dump : dumps) {
+        SCOPED_TRACE(dump["scene"].get<std::string>() + " phase " +
+                     dump.value("phase", Json()).dump());
+        EXPECT_THAT(CheckSchema(schema, dump), ::testing::IsEmpty());
+    }
+    const Json& throwing = dumps[0];
+    EXPECT_EQ(throwing["phase"], 2);
+    EXPECT_NE(BallOf(throwing, "player", true), nullptr) << throwing["balls"].dump();
+    for (const Json& box : throwing["boxes"]) EXPECT_EQ(box["sinking"], false);
+    EXPECT_TRUE(dumps[1].contains("gauge"));
+    EXPECT_EQ(dumps[2]["phase"], 5);
+    EXPECT_EQ(dumps[3]["phase"], 0);
+    EXPECT_EQ(dumps[4]["phase"], 8);
+    EXPECT_TRUE(dumps[4].contains("chestroom"));
+    EXPECT_EQ(dumps[6]["scene"], "Shop");
+    EXPECT_TRUE(dumps[6].contains("shop"));
+
+    // The second tournament's line-up: the red side wears what the record says (the weapon
+    // bought in the shop), the green side the stage's own weapon and shield.
+    const Json& lineUp = dumps[5];
+    ASSERT_EQ(lineUp["phase"], 3);
+    ASSERT_EQ(lineUp["record"]["level"], 2);
+    ASSERT_EQ(lineUp["record"]["stage"], 1);
+    const Json& worn = lineUp["record"]["itemIndices"];
+    ASSERT_GE(worn[0].get<int>(), 0);
+    int red = 0, green = 0;
+    for (const Json& f : lineUp["battle"]["fighters"]) {
+        SCOPED_TRACE(f["name"].get<std::string>());
+        const Json& items = f["items"];
+        if (f["color"] == 1) {
+            ++red;
+            EXPECT_EQ(items["weapon"], worn[0]);
+            EXPECT_EQ(items["shield"], worn[1]);
+            EXPECT_EQ(items["hat"], worn[2]);
+            EXPECT_EQ(f["skin"], worn[3]);
+        } else if (f["color"] == 2) {
+            ++green;
+            EXPECT_EQ(items["weapon"], 7);  // (level + 5 x stage) mod 15
+            EXPECT_EQ(items["shield"], 7);  // and mod 16
+            EXPECT_EQ(items["hat"], -1);
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+    for (const Json& box : lineUp["boxes"]) EXPECT_EQ(box["sinking"], true);
+
+    // The checker itself finds a missing field and a wrong type.
+    Json broken = throwing;
+    broken["battle"]["fighters"][0].erase("skin");
+    broken["balls"][0]["color"] = "red";
+    EXPECT_THAT(
+        CheckSchema(schema, broken),
+        ::testing::UnorderedElementsAre(::testing::HasSubstr("/battle/fighters/0: lacks skin"),
+                                        ::testing::HasSubstr("/balls/0/color: is string")));
+}
+
 }  // namespace
 }  // namespace hb::test
