@@ -29,7 +29,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "framework/sound/sound_manager_base.h"
-#include "match/bomb.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/object_pool.h"
