@@ -3,11 +3,14 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "app/asset_paths.h"
 #include "app/bot.h"
+#include "app/dump_world.h"
 #include "app/script_runner.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -25,10 +28,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
-#include "match/bomb.h"
+#include "framework/sound/sound_manager_base.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/object_pool.h"
+#include "match/opponent.h"
 #include "progression/chestroom_manager.h"
 #include "progression/geo_country.h"
 #include "progression/identity.h"
@@ -85,9 +89,8 @@ nlohmann::ordered_json DumpBattle(const FightManager& fm) {
         item["boss"] = f->boss;
         item["cup"] = f->carryingCup;
         item["line"] = f->linePosition;
-        // Millimetres are enough, and keep the dump short and stable.
-        item["pos"] = {std::round(p.x * 1000.0) / 1000.0, std::round(p.y * 1000.0) / 1000.0,
-                       std::round(p.z * 1000.0) / 1000.0};
+        item["pos"] = DumpVec3(p);
+        AddFighterDetails(*f, item);
         battle["fighters"].push_back(std::move(item));
     }
     return battle;
@@ -107,6 +110,7 @@ nlohmann::ordered_json DumpOpponent(const IdentityUI& identity) {
         }
     }
     opponent["flag"] = flag;
+    if (const Opponent* thrower = Opponent::Instance()) AddOpponentThrow(*thrower, opponent);
     return opponent;
 }
 
@@ -131,6 +135,7 @@ GameSession::GameSession(const Options& options)
 }
 
 GameSession::~GameSession() {
+    StopLogCollection();
     runner_.reset();
     scene_.reset();
     Http::Install(nullptr);
@@ -219,7 +224,38 @@ bool GameSession::LoadScript() {
     }
     runner_ = std::make_unique<ScriptRunner>(*options_.scriptPath, std::move(parsed.commands),
                                              std::move(hooks), frameStep_);
+    StartLogCollection();
     return true;
+}
+
+// Only a script dumps, so the lines are kept only while one runs; a window that plays on after
+// its script would otherwise gather them forever.
+void GameSession::StartLogCollection() {
+    // The lines logged while the game started, which the engine log still holds.
+    for (std::string& line : Log::Recent(SIZE_MAX)) KeepLogLine(std::move(line));
+    logSink_ = Log::AddSink([this](LogLevel level, std::string_view message) {
+        std::string line = Log::LevelName(level);
+        line += ": ";
+        line += message;
+        KeepLogLine(std::move(line));
+    });
+}
+
+void GameSession::KeepLogLine(std::string line) {
+    // A line may come from a worker thread.
+    std::lock_guard lock(logMutex_);
+    logSinceDump_.push_back(std::move(line));
+    if (options_.logLines && logSinceDump_.size() > static_cast<size_t>(*options_.logLines)) {
+        logSinceDump_.pop_front();
+        ++logDropped_;
+    }
+}
+
+void GameSession::StopLogCollection() {
+    if (logSink_ != 0) Log::RemoveSink(logSink_);
+    logSink_ = 0;
+    std::lock_guard lock(logMutex_);
+    logSinceDump_.clear();
 }
 
 void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook) {
@@ -233,6 +269,7 @@ GameSession::Outcome GameSession::RunFrame() {
                 break;
             case ScriptRunner::Next::Finished:
                 scriptDone_ = true;
+                StopLogCollection();
                 return Outcome::ScriptFinished;  // no frame ran
             case ScriptRunner::Next::Quit:
                 return Outcome::Quit;
@@ -269,7 +306,7 @@ int GameSession::RunHeadless() {
     }
 }
 
-std::string GameSession::DumpState() const {
+std::string GameSession::DumpState() {
     nlohmann::ordered_json dump;
     dump["frame"] = Time::frameCount();
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
@@ -284,19 +321,13 @@ std::string GameSession::DumpState() const {
     // The stage's bombs still standing, with the colour that last marked each; one that has
     // burst is gone from the list.
     if (GameManager* gm = GameManager::Instance()) {
-        nlohmann::ordered_json bombs = nlohmann::ordered_json::array();
-        for (const Handle<Bomb>& handle : gm->bombs) {
-            if (const Bomb* bomb = handle.Get()) {
-                const glm::vec3 p = bomb->transform().position();
-                bombs.push_back(
-                    {{"color", bomb->color},
-                     {"pos",
-                      {std::round(p.x * 1000.0) / 1000.0, std::round(p.y * 1000.0) / 1000.0,
-                       std::round(p.z * 1000.0) / 1000.0}}});
-            }
-        }
-        dump["bombs"] = std::move(bombs);
+        dump["bombs"] = DumpBombs(*gm);
+        dump["boxes"] = DumpBoxes(*gm);
+        if (gm->phase == GameManager::kPowerGauge) dump["gauge"] = DumpGauge(*gm);
     }
+    if (nlohmann::ordered_json camera = DumpCamera(); !camera.is_null()) dump["camera"] = camera;
+    if (nlohmann::ordered_json theme = DumpTheme(); !theme.is_null()) dump["theme"] = theme;
+    if (ObjectPool::Instance()) dump["balls"] = DumpBalls();
     // Pooled objects by name: how many are handed out and how many copies exist.
     if (ObjectPool* pool = ObjectPool::Instance()) {
         nlohmann::ordered_json counts = nlohmann::ordered_json::object();
@@ -341,7 +372,18 @@ std::string GameSession::DumpState() const {
                        {"interstitials", counts.interstitials},
                        {"banner", counts.banner}};
     }
-    dump["log"] = Log::Recent(20);
+    if (SoundManagerBase* sounds = SoundManagerBase::Instance()) {
+        uint64_t dropped = 0;
+        dump["sounds"] = DrainSounds(*sounds, dropped);
+        dump["soundsDropped"] = dropped;
+    }
+    {
+        std::lock_guard lock(logMutex_);
+        dump["log"] = logSinceDump_;
+        dump["logDropped"] = logDropped_;
+        logSinceDump_.clear();
+        logDropped_ = 0;
+    }
     // Log lines and names may carry any bytes (a path is not always UTF-8): bad ones are
     // replaced, never fatal.
     return dump.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/frame_stats.h"
@@ -42,7 +45,9 @@ public:
     Scene& scene() { return *scene_; }
     double frameStep() const { return frameStep_; }
     const std::string& error() const { return error_; }
-    std::string DumpState() const;
+    // The state as one JSON object. The log lines and sounds it lists are those since the last
+    // dump, so dumping also forgets them.
+    std::string DumpState();
 
 private:
     Options options_;
@@ -56,6 +61,15 @@ private:
     bool scriptDone_ = false;
     FrameStats stats_;
     std::string error_;
+    // Log lines since the last dump (the newest --log-lines of them) and how many the cap dropped.
+    int logSink_ = 0;
+    std::mutex logMutex_;
+    std::deque<std::string> logSinceDump_;
+    uint64_t logDropped_ = 0;
+
+    void StartLogCollection();
+    void StopLogCollection();
+    void KeepLogLine(std::string line);
 };
 
 }  // namespace hb

@@ -87,6 +87,13 @@ std::string ApplyDt(Options& options, std::string_view value) {
     return {};
 }
 
+std::string ApplyLogLines(Options& options, std::string_view value) {
+    auto lines = ParseWhole<int>(value);
+    if (!lines || *lines < 0) return BadValue("--log-lines", "a whole number from 0", value);
+    options.logLines = *lines;
+    return {};
+}
+
 constexpr std::array kSpecs = {
     OptionSpec{"--headless", "", "no window, no audio device; fixed frame step",
                [](Options& o, std::string_view) {
@@ -126,6 +133,10 @@ constexpr std::array kSpecs = {
                    o.assetsDir = std::filesystem::path(v);
                    return std::string();
                }},
+    OptionSpec{"--log-lines", "N",
+               "keep at most the newest N log lines in each dump (default:\n"
+               "every line since the last dump)",
+               ApplyLogLines},
     OptionSpec{"--stats", "", "print frame statistics at exit",
                [](Options& o, std::string_view) {
                    o.stats = true;

@@ -20,6 +20,9 @@ struct Options {
     std::optional<double> dt;  // Fixed frame step in seconds, in (0, 1].
     std::optional<std::filesystem::path> assetsDir;
     bool stats = false;  // Print frame statistics at exit.
+    // The most log lines one dump carries (the newest of those since the last dump); absent
+    // for all of them.
+    std::optional<int> logLines;
     bool help = false;
     bool version = false;
 

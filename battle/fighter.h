@@ -101,6 +101,10 @@ public:
     void ChangeAppearance(int newColor);
     void ChangeSkin(int skinIndex);
     void EquipItem(int itemSlot, int itemIndex);
+    // The skin worn (0 the default body) and the item of each slot (weapon, shield, hat), -1
+    // for none.
+    int SkinIndex() const { return skinIndex_; }
+    int ItemIndex(int itemSlot) const { return itemIndices_[static_cast<size_t>(itemSlot)]; }
 
     void ShowEmojiAtChance(float chance);
     void ShowRandomEmoji();
@@ -124,6 +128,9 @@ private:
     void PlayState(std::string_view stateName);
     // Called by IFight when a blow lands on the target.
     void LandBlow(Fighter& on);
+
+    int skinIndex_ = 0;
+    std::array<int, 3> itemIndices_{-1, -1, -1};
 };
 
 }  // namespace hb

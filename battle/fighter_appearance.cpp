@@ -49,6 +49,7 @@ void Fighter::ChangeSkin(int skinIndex) {
         }
         body->sharedMesh = assets->SkinMesh(skinIndex);
         if (skinIndex != 0) body->materials.assign(1, assets->charactersMaterial);
+        skinIndex_ = skinIndex;
         return;
     }
     if (t < 0 || t >= static_cast<int>(assets->skinTemplates.size()) ||
@@ -72,6 +73,9 @@ void Fighter::ChangeSkin(int skinIndex) {
         gameObject().scene().Destroy(old->gameObject());
     }
     templateIndex = t;
+    skinIndex_ = skinIndex;
+    // The items went with the old body.
+    itemIndices_.fill(-1);
     SceneObject& body = Instantiate(assets->skinTemplates[static_cast<size_t>(t)], &transform());
     defaultSkin = body.GetComponent<DefaultSkin>();
     SkinnedMeshRenderer* renderer = defaultSkin ? defaultSkin->meshRenderer.Get() : nullptr;
@@ -99,6 +103,7 @@ void Fighter::EquipItem(int itemSlot, int itemIndex) {
     }
     ClearItemAnchor(*anchor, false);
     itemObjs[static_cast<size_t>(itemSlot)] = &Instantiate(*templ, anchor);
+    itemIndices_[static_cast<size_t>(itemSlot)] = itemIndex;
     if (itemSlot == 0) hasWeapon = true;
 }
 

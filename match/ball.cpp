@@ -38,6 +38,9 @@ Routine Ball::IThrow(glm::vec3 v) {
     const float t0 = Time::time();
     const float g = Player::Instance()->g;
     const float floor = LevelBuilder::Instance()->y;
+    launchVelocity_ = v;
+    launchTime_ = t0;
+    inFlight_ = true;
     while (true) {
         if (h <= floor - kLostDepth) {
             Release();
@@ -48,6 +51,14 @@ Routine Ball::IThrow(glm::vec3 v) {
         transform().SetPosition({p.x + t * v.x, h, p.z + t * v.z});
         co_await EndOfFrame();
     }
+}
+
+glm::vec3 Ball::Velocity() const {
+    if (!inFlight_) return glm::vec3(0.0f);
+    const float g = Player::Instance()->g;
+    const float t = (Time::time() - launchTime_) * tMultiplier;
+    const glm::vec3 v = launchVelocity_;
+    return tMultiplier * glm::vec3(v.x, v.y - t * g, v.z);
 }
 
 void Ball::OnTriggerEnter(Collider& other) {

@@ -23,9 +23,22 @@ public:
     void Throw(const glm::vec3& v);
     void OnTriggerEnter(Collider& other) override;
 
+    // From the throw until it lands, is lost or is hidden.
+    bool InFlight() const { return inFlight_; }
+    // World units per second while in flight; zero otherwise.
+    glm::vec3 Velocity() const;
+
+protected:
+    void OnDisable() override { inFlight_ = false; }
+
 private:
     Routine IThrow(glm::vec3 v);
     void HitBox(SceneObject& box);
+
+    // The launch velocity in flight-time units and the game time of the throw.
+    glm::vec3 launchVelocity_{0.0f};
+    float launchTime_ = 0;
+    bool inFlight_ = false;
 };
 
 }  // namespace hb

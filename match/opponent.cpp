@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/render/animator.h"
 #include "engine/scene_object.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "match/ball.h"
 #include "match/g_system.h"
@@ -51,6 +52,12 @@ void Opponent::StartLevel(const Map& map) {
     TakeBall();
     if (Animator* model = anim.Get()) model->transform().localPosition = glm::vec3(0.0f);
     StopAllRoutines();
+    candidate_.Reset();
+    nextThrowTime_ = -1;
+}
+
+const Fighter* Opponent::TargetFighter() const {
+    return candidate_.Get();
 }
 
 void Opponent::AutoThrow() {
@@ -66,19 +73,26 @@ float Opponent::AccuracyFor(int red, int green) const {
 }
 
 Routine Opponent::IAutoThrow() {
+    const double now = Time::timeAsDouble();
     if (GSystem::userData->level == 1 && GSystem::userData->stage == 1) {
         firstThrow_ = true;
+        nextThrowTime_ = now + 0.5 + throwingAnimTime;
         co_await Seconds(0.5);
     } else {
-        co_await Seconds(Random::Range(throwingCDLower, throwingCDUpper));
+        const float wait = Random::Range(throwingCDLower, throwingCDUpper);
+        nextThrowTime_ = now + wait + throwingAnimTime;
+        co_await Seconds(wait);
     }
     FightManager& battle = *FightManager::Instance();
     int scanStart = 0;
-    // A handle: the target's map may be replaced while this routine waits.
-    Handle<Fighter> candidate;
+    Handle<Fighter>& candidate = candidate_;
+    candidate.Reset();
     if (!battle.fighters.empty()) candidate = battle.fighters.front();
     while (true) {
-        if (GameManager::Instance()->phase > GameManager::kThrowing) co_return;
+        if (GameManager::Instance()->phase > GameManager::kThrowing) {
+            nextThrowTime_ = -1;
+            co_return;
+        }
         const int n = static_cast<int>(battle.fighters.size());
         if (n >= 2) {
             int candidateIndex = scanStart;
@@ -101,6 +115,7 @@ Routine Opponent::IAutoThrow() {
             model->transform().localRotation = glm::quat(1, 0, 0, 0);
             model->Play("Throw");
         }
+        nextThrowTime_ = Time::timeAsDouble() + throwingAnimTime;
         co_await Seconds(throwingAnimTime);
         if (!candidate) continue;  // the fighter left with its map while the arm swung
 
@@ -130,6 +145,7 @@ Routine Opponent::IAutoThrow() {
         float pause = Random::Range(throwingCDLower, throwingCDUpper) / record.elo;
         // A stage lost last time is replayed against a slower arm.
         if (record.level == record.failedLevel && record.stage == record.failedStage) pause *= 1.2f;
+        nextThrowTime_ = Time::timeAsDouble() + std::max(pause, throwingAnimTime);
         if (pause > throwingAnimTime) co_await Seconds(pause - throwingAnimTime);
     }
 }

@@ -12,6 +12,7 @@ namespace hb {
 
 class Animator;
 class Ball;
+class Fighter;
 class Map;
 class Transform;
 
@@ -44,6 +45,11 @@ public:
     void ComputeFlyingTimes();
     // The chance that a throw lands where it aims, from the two sides' counts.
     float AccuracyFor(int red, int green) const;
+    // The grey fighter the throw loop has picked, or null.
+    const Fighter* TargetFighter() const;
+    // Game time at which the next ball leaves the hand if nothing holds it up; negative while
+    // no throw is planned.
+    double NextThrowTime() const { return nextThrowTime_; }
 
 protected:
     void Start() override;
@@ -53,6 +59,9 @@ private:
     void TakeBall();
 
     bool firstThrow_ = false;
+    // A handle: the target's map may be replaced while the throw loop waits.
+    Handle<Fighter> candidate_;
+    double nextThrowTime_ = -1;
 };
 
 }  // namespace hb

@@ -20,6 +20,7 @@ void ThemeManager::SetupTheme(int level, int stage) {
         if (terrain) terrain->SetActive(false);
     }
     const int k = ThemeIndex(level, stage);
+    current_ = k;
     if (SceneObject* terrain = terrainObjs[k].Get()) {
         terrain->SetActive(true);
         const auto& children = terrain->transform().children();

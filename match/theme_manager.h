@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/handle.h"
 #include "engine/render/color.h"
@@ -21,9 +22,15 @@ public:
     std::array<Color32, kThemeCount> ambientColors{};
     std::array<Color32, kThemeCount> fogColors{};
     std::array<Color32, kThemeCount> cameraColors{};
+    std::array<std::string, kThemeCount> themeNames;
 
     static int ThemeIndex(int level, int stage);
     void SetupTheme(int level, int stage);
+    // The theme SetupTheme last switched to; -1 before the first stage.
+    int CurrentTheme() const { return current_; }
+
+private:
+    int current_ = -1;
 };
 
 }  // namespace hb

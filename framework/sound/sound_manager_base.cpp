@@ -122,6 +122,14 @@ void SoundManagerBase::playAudio(const AudioClipRef& audioClip, bool isBGM, bool
     source.SetVolume(volumn);
     ApplyEffectPitch(source, pitch);
     source.Play();
+    startedSounds.Add({Time::frameCount(), taken, IdOf(audioClip)});
+}
+
+int SoundManagerBase::IdOf(const AudioClipRef& clip) const {
+    for (const auto& [id, known] : soundsDic) {
+        if (known == clip) return id;
+    }
+    return -1;
 }
 
 bool SoundManagerBase::AnyPlays(int first, int last, const AudioClipRef& clip) const {

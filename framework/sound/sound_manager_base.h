@@ -10,6 +10,7 @@
 #include "engine/handle.h"
 #include "engine/routine.h"
 #include "framework/singletons/singleton_mono.h"
+#include "framework/sound/started_sounds.h"
 
 namespace hb {
 
@@ -56,6 +57,8 @@ public:
     float vol2 = 1;
     float vol3 = 1;
     int LastchannelPlay = 0;
+    // The effects started since the automation dump last read them.
+    StartedSounds startedSounds;
 
     // Loads the game's clips; the base has none.
     virtual void Load() {}
@@ -94,6 +97,8 @@ private:
     // The channel of a play, or -1 when the effect is dropped.
     int TakeEffectChannel(const AudioClipRef& clip, bool priority, bool mutiPlay);
     bool AnyPlays(int first, int last, const AudioClipRef& clip) const;
+    // The sound id of a clip of the table, or -1.
+    int IdOf(const AudioClipRef& clip) const;
     void ApplyEffectPitch(AudioSource& source, float pitch) const;
 
     Routine IDimVolumn(int channel, float targetVolumn, float timeToMaxVolumn);

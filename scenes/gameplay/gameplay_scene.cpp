@@ -96,6 +96,7 @@ void BuildThemes(Scene& scene, const std::filesystem::path& assets) {
         manager.ambientColors[k] = Color32::FromColor(themes[k].ambient);
         manager.fogColors[k] = Color32::FromColor(themes[k].fog);
         manager.cameraColors[k] = Color32::FromColor(themes[k].camera);
+        manager.themeNames[k] = themes[k].name;
     }
 }
 

@@ -71,6 +71,8 @@ TEST(ParseOptions, GoodCommandLines) {
         {{"--dt", "1"}, with([](Options& o) { o.dt = 1.0; })},
         {{"--dt=0.005"}, with([](Options& o) { o.dt = 0.005; })},
         {{"--stats"}, with([](Options& o) { o.stats = true; })},
+        {{"--log-lines", "0"}, with([](Options& o) { o.logLines = 0; })},
+        {{"--log-lines=500"}, with([](Options& o) { o.logLines = 500; })},
         {{"--help"}, with([](Options& o) { o.help = true; })},
         {{"--version"}, with([](Options& o) { o.version = true; })},
         // The one-letter habits.
@@ -137,6 +139,8 @@ TEST(ParseOptions, BadCommandLinesGiveOneLineThatSaysWhy) {
         {{"--dt", "inf"}, dt + "'inf'"},
         {{"--dt", "1/60"}, dt + "'1/60'"},
         {{"--dt", "1e999"}, dt + "'1e999'"},
+        {{"--log-lines", "-1"}, "huebrawl: --log-lines needs a whole number from 0, not '-1'"},
+        {{"--log-lines", "ten"}, "huebrawl: --log-lines needs a whole number from 0, not 'ten'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Join(c.args));
@@ -150,8 +154,9 @@ TEST(UsageText, ListsEveryOptionTheParserAcceptsWithinEightyColumns) {
     const std::string usage = UsageText();
     // Each option of the command line with a value it accepts.
     const std::vector<Args> options = {
-        {"--headless"},  {"--script", "f"}, {"--seed", "1"}, {"--data-dir", "d"}, {"--size", "2x2"},
-        {"--dt", "0.5"}, {"--assets", "a"}, {"--stats"},     {"--help"},          {"--version"},
+        {"--headless"},    {"--script", "f"}, {"--seed", "1"},      {"--data-dir", "d"},
+        {"--size", "2x2"}, {"--dt", "0.5"},   {"--assets", "a"},    {"--stats"},
+        {"--help"},        {"--version"},     {"--log-lines", "9"},
     };
     const std::string man = ManPageText();
     // The manual page is made from the same tables, its dashes escaped for roff.
