@@ -97,7 +97,13 @@ TEST_F(NetRun, TheSameSeedAndScriptGiveTheSameDumpWithTheNetworkOn) {
         const std::vector<nlohmann::json> dumps = Dumps(first.out);
         ASSERT_EQ(dumps.size(), 13u);
         EXPECT_EQ(dumps.back()["record"]["countryCode"], c.countryCode);
-        EXPECT_THAT(dumps.back()["log"], Contains(HasSubstr(c.fetchLine)));
+        // Each dump's log holds the lines since the one before, so the run's whole log is theirs
+        // together.
+        std::vector<std::string> log;
+        for (const nlohmann::json& d : dumps) {
+            for (const auto& line : d["log"]) log.push_back(line.get<std::string>());
+        }
+        EXPECT_THAT(log, Contains(HasSubstr(c.fetchLine)));
         // Both requests reached the server, in each run. (A server that never answers takes
         // the next connection only when the last one gives up, so it may not have read them.)
         if (!c.reply.hang) {
