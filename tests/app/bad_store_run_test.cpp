@@ -77,6 +77,8 @@ void SaveAfterAnotherKey(const std::filesystem::path& data) {
     store.store->SetString(GSystem::kUserDataKey, MarkedRecordText());
 }
 
+void PrintTo(const BadStore& c, std::ostream* os) { *os << c.name; }
+
 class BadStoreRun : public ScriptedRunTest, public ::testing::WithParamInterface<BadStore> {};
 
 TEST_P(BadStoreRun, NeitherCrashesNorLosesTheSavedRecord) {
