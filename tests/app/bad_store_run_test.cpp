@@ -77,7 +77,9 @@ void SaveAfterAnotherKey(const std::filesystem::path& data) {
     store.store->SetString(GSystem::kUserDataKey, MarkedRecordText());
 }
 
-void PrintTo(const BadStore& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadStore& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadStoreRun : public ScriptedRunTest, public ::testing::WithParamInterface<BadStore> {};
 
@@ -88,8 +90,8 @@ TEST_P(BadStoreRun, NeitherCrashesNorLosesTheSavedRecord) {
     c.damage(data);
     const std::string before = FileBytes(StoreFile(data));
     std::string value;
-    if (auto store = SqlitePreferenceStore::Open(StoreFile(data),
-                                                 SqlitePreferenceStore::Access::ReadOnly);
+    if (auto store =
+            SqlitePreferenceStore::Open(StoreFile(data), SqlitePreferenceStore::Access::ReadOnly);
         store.store) {
         value = store.store->GetString(GSystem::kUserDataKey);
     }

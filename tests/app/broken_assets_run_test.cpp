@@ -168,12 +168,18 @@ enum class Damage { Truncated, RandomBytes, WrongTypes, Utf16, HugeNumbers, Huge
 
 const char* DamageName(Damage d) {
     switch (d) {
-        case Damage::Truncated: return "truncated";
-        case Damage::RandomBytes: return "random_bytes";
-        case Damage::WrongTypes: return "wrong_types";
-        case Damage::Utf16: return "utf16";
-        case Damage::HugeNumbers: return "huge_numbers";
-        case Damage::HugeStrings: return "huge_strings";
+        case Damage::Truncated:
+            return "truncated";
+        case Damage::RandomBytes:
+            return "random_bytes";
+        case Damage::WrongTypes:
+            return "wrong_types";
+        case Damage::Utf16:
+            return "utf16";
+        case Damage::HugeNumbers:
+            return "huge_numbers";
+        case Damage::HugeStrings:
+            return "huge_strings";
     }
     return "?";
 }
@@ -223,7 +229,9 @@ struct BadAsset {
     const char* knownFault = nullptr;
 };
 
-void PrintTo(const BadAsset& c, std::ostream* os) { *os << c.file << " " << DamageName(c.damage); }
+void PrintTo(const BadAsset& c, std::ostream* os) {
+    *os << c.file << " " << DamageName(c.damage);
+}
 
 class BadAssetRun : public BrokenAssetsRun, public ::testing::WithParamInterface<BadAsset> {};
 
@@ -233,7 +241,9 @@ TEST_P(BadAssetRun, NeitherCrashesNorLosesTheSaveAndNamesTheFile) {
     const std::filesystem::path data = dir.path() / "data";
     SaveMarkedRecord(data);
     switch (c.damage) {
-        case Damage::Truncated: Truncate(c.file); break;
+        case Damage::Truncated:
+            Truncate(c.file);
+            break;
         case Damage::RandomBytes: {
             std::mt19937 random(7);
             std::string bytes(4096, '\0');
@@ -241,7 +251,9 @@ TEST_P(BadAssetRun, NeitherCrashesNorLosesTheSaveAndNamesTheFile) {
             Write(c.file, bytes);
             break;
         }
-        case Damage::WrongTypes: Edit(c.file, WrongTypes); break;
+        case Damage::WrongTypes:
+            Edit(c.file, WrongTypes);
+            break;
         case Damage::Utf16: {
             std::ifstream in(assets() / c.file, std::ios::binary);
             Write(c.file, Utf16({std::istreambuf_iterator<char>(in), {}}));
@@ -289,32 +301,31 @@ bool Holds(const std::string& file, const std::function<bool(const Json&)>& chec
 // The files the headless game reads (device_profile.json is read only with a window, to
 // score the machine; it is left out here).
 std::vector<BadAsset> BadAssetCases() {
-    const std::vector<Damage> every = {Damage::Truncated,   Damage::RandomBytes,
-                                       Damage::WrongTypes,  Damage::Utf16,
-                                       Damage::HugeNumbers, Damage::HugeStrings};
+    const std::vector<Damage> every = {Damage::Truncated, Damage::RandomBytes, Damage::WrongTypes,
+                                       Damage::Utf16,     Damage::HugeNumbers, Damage::HugeStrings};
     // Each of these files has a reader of its own; every damage goes to each, but for a file
     // with no number or no string to make huge.
-    const char* const own[] = {"gameplay.json",     "themes.json",         "skins.json",
-                               "settings.json",     "identity.json",       "ads.json",
-                               "analytics.json",    "remote_defaults.json", "maps/index.json",
-                               "maps/boss.json",    "maps/first_1.json",   "maps/normal_01.json"};
+    const char* const own[] = {"gameplay.json",  "themes.json",          "skins.json",
+                               "settings.json",  "identity.json",        "ads.json",
+                               "analytics.json", "remote_defaults.json", "maps/index.json",
+                               "maps/boss.json", "maps/first_1.json",    "maps/normal_01.json"};
     std::vector<BadAsset> cases;
     for (const char* file : own) {
         for (Damage d : every) {
-            if (d == Damage::HugeNumbers && !Holds(file, [](const Json& v) { return v.is_number(); }))
+            if (d == Damage::HugeNumbers &&
+                !Holds(file, [](const Json& v) { return v.is_number(); }))
                 continue;
-            if (d == Damage::HugeStrings && !Holds(file, [](const Json& v) { return v.is_string(); }))
+            if (d == Damage::HugeStrings &&
+                !Holds(file, [](const Json& v) { return v.is_string(); }))
                 continue;
             cases.push_back({file, d});
         }
     }
     // The other maps share the map reader: one damage each, turning through them.
-    const char* const maps[] = {"maps/first_2.json",   "maps/first_3.json",
-                                "maps/normal_02.json", "maps/normal_03.json",
-                                "maps/normal_04.json", "maps/normal_05.json",
-                                "maps/normal_06.json", "maps/normal_07.json",
-                                "maps/normal_08.json", "maps/normal_09.json",
-                                "maps/normal_10.json", "maps/normal_11.json",
+    const char* const maps[] = {"maps/first_2.json",   "maps/first_3.json",   "maps/normal_02.json",
+                                "maps/normal_03.json", "maps/normal_04.json", "maps/normal_05.json",
+                                "maps/normal_06.json", "maps/normal_07.json", "maps/normal_08.json",
+                                "maps/normal_09.json", "maps/normal_10.json", "maps/normal_11.json",
                                 "maps/normal_12.json"};
     // Maps hold no strings, so the turn is through the other five.
     for (std::size_t i = 0; i < std::size(maps); ++i) {
@@ -342,8 +353,8 @@ std::vector<BadAsset> BadAssetCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, BadAssetRun, ::testing::ValuesIn(BadAssetCases()),
                          [](const ::testing::TestParamInfo<BadAsset>& info) {
-                             std::string name = info.param.file + "_" +
-                                                DamageName(info.param.damage);
+                             std::string name =
+                                 info.param.file + "_" + DamageName(info.param.damage);
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              }

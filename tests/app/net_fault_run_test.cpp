@@ -93,7 +93,9 @@ struct NetFault {
     std::size_t oversize = 0;
 };
 
-void PrintTo(const NetFault& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NetFault& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Head(const std::string& status, const std::string& headers) {
     return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n";
@@ -171,8 +173,8 @@ TEST_P(NetFaultRun, FramesFlowAnswersStaySmallAndEveryFailureIsLogged) {
         << "quiet " << quiet.peakKiB << " KiB, with the fault " << faulty.peakKiB << " KiB";
     EXPECT_FALSE(server.requests().empty());
     RecordProperty("cpuRatio", std::to_string(faulty.cpuSeconds / quiet.cpuSeconds));
-    RecordProperty("peakKiB", std::to_string(faulty.peakKiB) + " vs " +
-                                  std::to_string(quiet.peakKiB));
+    RecordProperty("peakKiB",
+                   std::to_string(faulty.peakKiB) + " vs " + std::to_string(quiet.peakKiB));
 }
 
 constexpr std::size_t kOversize = 64 << 20;
@@ -181,10 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryFault, NetFaultRun,
     ::testing::Values(
         NetFault{"never_answers", {200, "", true}, "Country look-up failed", "fetch failed"},
-        NetFault{"server_error",
-                 {500, R"({"error":"down"})"},
-                 "Country look-up failed",
-                 "fetch failed"},
+        NetFault{
+            "server_error", {500, R"({"error":"down"})"}, "Country look-up failed", "fetch failed"},
         NetFault{"garbage",
                  {200, "", false, "\x01\xff garbage, not HTTP\r\n\r\n\x7f\x80"},
                  "Country look-up failed",
@@ -222,8 +222,8 @@ TEST_F(NetFaultRun, QuitEndsTheRunWhileRequestsHang) {
         SCOPED_TRACE(reply.hang ? "never answers" : "slow drip");
         std::filesystem::remove_all(dir.path() / "assets-net");
         LocalHttpServer server(reply);
-        const MeasuredRun run = Run(Assets(server.origin(), 120.0), "frames 3\nquit\n",
-                                    std::chrono::seconds(30));
+        const MeasuredRun run =
+            Run(Assets(server.origin(), 120.0), "frames 3\nquit\n", std::chrono::seconds(30));
         EXPECT_FALSE(run.killed) << "still running after 30 s";
         // The request was out when the script quit (the server may read it a moment later).
         for (int i = 0; i < 100 && server.requests().empty(); ++i) {

@@ -64,8 +64,7 @@ inline ::testing::AssertionResult EndedWithoutCrash(const GameRun& run) {
 // store file as the run found it, `value` the record's stored text; each empty when it was not
 // damaged.
 inline ::testing::AssertionResult RecordKept(const std::filesystem::path& dataDir,
-                                             const std::string& log,
-                                             const std::string& before = "",
+                                             const std::string& log, const std::string& before = "",
                                              const std::string& value = "") {
     const std::filesystem::path file = dataDir / kPreferenceFileName;
     auto store = SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Access::ReadOnly);
@@ -77,7 +76,8 @@ inline ::testing::AssertionResult RecordKept(const std::filesystem::path& dataDi
         }
         for (const std::string& key : store.store->KeysStartingWith("UserData.")) {
             const std::string kept = store.store->GetString(key);
-            if ((kept.find(kKeeperName) != std::string::npos || (!value.empty() && kept == value)) &&
+            if ((kept.find(kKeeperName) != std::string::npos ||
+                 (!value.empty() && kept == value)) &&
                 log.find(key) != std::string::npos) {
                 return ::testing::AssertionSuccess();
             }
