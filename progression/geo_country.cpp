@@ -33,6 +33,13 @@ void GeoCountry::Start() {
     const std::string& stored = GSystem::userData ? GSystem::userData->countryCode : "";
     if (stored.empty()) {
         GetCountryCode();
+    } else if (!IsCountryCode(stored)) {
+        // Only the look-up stores a code, and only a well-formed one: anything else was
+        // damaged or edited on disk, and would show no flag for ever.
+        Log::Warning("the saved '" + std::string(GSystem::kUserDataKey) +
+                     "' holds a country code that is not one (" + Printable(stored) +
+                     "); looking it up again");
+        GetCountryCode();
     } else {
         // A stored country shows its flag at once; otherwise a returning player would see
         // the scene's placeholder for ever.

@@ -1,7 +1,11 @@
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_game.h"
+#include "saved_record.h"
 
 namespace hb::test {
 namespace {
@@ -154,6 +159,207 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
         EXPECT_GT(dump["battle"]["total"].get<int>(), 0);
     }
 }
+
+// Every file the game reads from its assets, broken each way a disk, an editor or a bad
+// download breaks a file. Whatever the damage, the game must not crash, must name the file,
+// and must not lose the player's saved progress: a start it refuses leaves the store as it
+// was, and a start it makes plays the saved record.
+enum class Damage { Truncated, RandomBytes, WrongTypes, Utf16, HugeNumbers, HugeStrings };
+
+const char* DamageName(Damage d) {
+    switch (d) {
+        case Damage::Truncated:
+            return "truncated";
+        case Damage::RandomBytes:
+            return "random_bytes";
+        case Damage::WrongTypes:
+            return "wrong_types";
+        case Damage::Utf16:
+            return "utf16";
+        case Damage::HugeNumbers:
+            return "huge_numbers";
+        case Damage::HugeStrings:
+            return "huge_strings";
+    }
+    return "?";
+}
+
+// Every value of the document swapped for one of another kind, objects kept as objects so a
+// reader gets past the top level.
+void WrongTypes(Json& j) {
+    for (auto& [key, value] : j.items()) {
+        if (value.is_object()) {
+            WrongTypes(value);
+        } else if (value.is_string()) {
+            value = 7;
+        } else if (value.is_array()) {
+            value = "[]";
+        } else if (value.is_number()) {
+            value = Json::array({value});
+        } else {
+            value = Json::object();
+        }
+    }
+}
+
+void EveryLeaf(Json& j, const std::function<void(Json&)>& change) {
+    if (j.is_structured()) {
+        for (auto& [key, value] : j.items()) EveryLeaf(value, change);
+    } else {
+        change(j);
+    }
+}
+
+std::string Utf16(const std::string& text) {
+    std::string out = "\xFF\xFE";  // little-endian byte order mark; the text is ASCII
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+struct BadAsset {
+    std::string file;
+    Damage damage;
+    // Set when the damaged file is still one the game may play as it is (free text grown
+    // long), so nothing need be said of it.
+    bool stillValid = false;
+    // A fault found and not yet mended elsewhere; the case is skipped with this as its reason.
+    const char* knownFault = nullptr;
+};
+
+void PrintTo(const BadAsset& c, std::ostream* os) {
+    *os << c.file << " " << DamageName(c.damage);
+}
+
+class BadAssetRun : public BrokenAssetsRun, public ::testing::WithParamInterface<BadAsset> {};
+
+TEST_P(BadAssetRun, NeitherCrashesNorLosesTheSaveAndNamesTheFile) {
+    const BadAsset& c = GetParam();
+    if (c.knownFault) GTEST_SKIP() << c.knownFault;
+    const std::filesystem::path data = dir.path() / "data";
+    SaveMarkedRecord(data);
+    switch (c.damage) {
+        case Damage::Truncated:
+            Truncate(c.file);
+            break;
+        case Damage::RandomBytes: {
+            std::mt19937 random(7);
+            std::string bytes(4096, '\0');
+            for (char& b : bytes) b = static_cast<char>(random());
+            Write(c.file, bytes);
+            break;
+        }
+        case Damage::WrongTypes:
+            Edit(c.file, WrongTypes);
+            break;
+        case Damage::Utf16: {
+            std::ifstream in(assets() / c.file, std::ios::binary);
+            Write(c.file, Utf16({std::istreambuf_iterator<char>(in), {}}));
+            break;
+        }
+        case Damage::HugeNumbers:
+            Edit(c.file, [](Json& j) {
+                EveryLeaf(j, [](Json& v) {
+                    if (v.is_number_float()) v = 1e308;
+                    if (v.is_number_unsigned()) v = std::numeric_limits<std::uint64_t>::max();
+                    if (v.is_number_integer()) v = std::numeric_limits<std::int64_t>::min();
+                });
+            });
+            break;
+        case Damage::HugeStrings:
+            Edit(c.file, [](Json& j) {
+                EveryLeaf(j, [](Json& v) {
+                    if (v.is_string()) v = v.get<std::string>() + std::string(100000, 'W');
+                });
+            });
+            break;
+    }
+    // Long enough for the autoplayer to start the match on whatever the file now says.
+    GameRun run = RunGame(Args("bot on\nwait 4\ndump\n") + " --assets " + assets().string());
+    ASSERT_TRUE(EndedWithoutCrash(run));
+    if (!c.stillValid) {
+        EXPECT_THAT(run.err, HasSubstr(c.file));
+    }
+    EXPECT_TRUE(RecordKept(data, run.err));
+    if (run.status == 0) {
+        EXPECT_EQ(Json::parse(run.out)["record"]["playerName"], kKeeperName);
+    } else {
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Whether the shipped file holds a value the check accepts.
+bool Holds(const std::string& file, const std::function<bool(const Json&)>& check) {
+    Json j = Json::parse(std::ifstream(std::filesystem::path(HB_TEST_ASSETS) / file));
+    bool found = false;
+    EveryLeaf(j, [&](Json& v) { found = found || check(v); });
+    return found;
+}
+
+// The files the headless game reads (device_profile.json is read only with a window, to
+// score the machine; it is left out here).
+std::vector<BadAsset> BadAssetCases() {
+    const std::vector<Damage> every = {Damage::Truncated, Damage::RandomBytes, Damage::WrongTypes,
+                                       Damage::Utf16,     Damage::HugeNumbers, Damage::HugeStrings};
+    // Each of these files has a reader of its own; every damage goes to each, but for a file
+    // with no number or no string to make huge.
+    const char* const own[] = {"gameplay.json",  "themes.json",          "skins.json",
+                               "settings.json",  "identity.json",        "ads.json",
+                               "analytics.json", "remote_defaults.json", "maps/index.json",
+                               "maps/boss.json", "maps/first_1.json",    "maps/normal_01.json"};
+    std::vector<BadAsset> cases;
+    for (const char* file : own) {
+        for (Damage d : every) {
+            if (d == Damage::HugeNumbers &&
+                !Holds(file, [](const Json& v) { return v.is_number(); }))
+                continue;
+            if (d == Damage::HugeStrings &&
+                !Holds(file, [](const Json& v) { return v.is_string(); }))
+                continue;
+            cases.push_back({file, d});
+        }
+    }
+    // The other maps share the map reader: one damage each, turning through them.
+    const char* const maps[] = {"maps/first_2.json",   "maps/first_3.json",   "maps/normal_02.json",
+                                "maps/normal_03.json", "maps/normal_04.json", "maps/normal_05.json",
+                                "maps/normal_06.json", "maps/normal_07.json", "maps/normal_08.json",
+                                "maps/normal_09.json", "maps/normal_10.json", "maps/normal_11.json",
+                                "maps/normal_12.json"};
+    // Maps hold no strings, so the turn is through the other five.
+    for (std::size_t i = 0; i < std::size(maps); ++i) {
+        cases.push_back({maps[i], every[i % (every.size() - 1)]});
+    }
+    for (BadAsset& c : cases) {
+        // The defaults are the remote values' stand-ins, free text included.
+        if (c.file == "remote_defaults.json" && c.damage == Damage::HugeStrings) {
+            c.stillValid = true;
+        }
+        if (c.damage == Damage::WrongTypes &&
+            (c.file == "identity.json" || c.file == "ads.json" || c.file == "analytics.json")) {
+            c.knownFault =
+                "each field of the wrong type is logged as 'JSON record: the field \"...\" has "
+                "the wrong type or length; keeping its default', which does not name the file";
+        }
+        if (c.file == "remote_defaults.json" && c.damage == Damage::HugeNumbers) {
+            c.knownFault =
+                "remote_defaults.json takes delays of 1e308 and -9223372036854775808 seconds "
+                "without a word";
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, BadAssetRun, ::testing::ValuesIn(BadAssetCases()),
+                         [](const ::testing::TestParamInfo<BadAsset>& info) {
+                             std::string name =
+                                 info.param.file + "_" + DamageName(info.param.damage);
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace hb::test

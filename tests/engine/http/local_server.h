@@ -20,13 +20,17 @@ namespace hb::test {
 
 // A one-connection-at-a-time HTTP server on 127.0.0.1 and a free port, answering every
 // request with the reply set for it. `hang` holds the connection open without answering,
-// which is what a stuck service looks like.
+// which is what a stuck service looks like; `raw` is sent as it is in place of a well-formed
+// answer (garbage, a redirect, a body without a length); `dripMs` sends the answer one byte
+// at a time with that pause between bytes, as a service on a dying link does.
 class LocalHttpServer {
 public:
     struct Reply {
         int status = 200;
         std::string body;
         bool hang = false;
+        std::string raw = {};
+        int dripMs = 0;
     };
 
     explicit LocalHttpServer(Reply reply) : reply_(std::move(reply)) {
@@ -89,15 +93,22 @@ private:
             }
             return;
         }
-        const std::string text = "HTTP/1.1 " + std::to_string(reply_.status) +
-                                 " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
-                                 std::to_string(reply_.body.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + reply_.body;
+        const std::string text =
+            !reply_.raw.empty()
+                ? reply_.raw
+                : "HTTP/1.1 " + std::to_string(reply_.status) +
+                      " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
+                      std::to_string(reply_.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                      reply_.body;
         size_t sent = 0;
-        while (sent < text.size()) {
-            const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        while (sent < text.size() && !stop_) {
+            const size_t chunk = reply_.dripMs > 0 ? 1 : text.size() - sent;
+            const ssize_t n = send(fd, text.data() + sent, chunk, MSG_NOSIGNAL);
             if (n <= 0) return;
             sent += static_cast<size_t>(n);
+            if (reply_.dripMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(reply_.dripMs));
+            }
         }
     }
 
