@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/preference_store.h"
 #include "kill_count.h"
+#include "match/g_system.h"
 #include "run_game.h"
 #include "store_probe.h"
 
@@ -94,10 +96,26 @@ std::string Regression(const json& before, const json& now) {
     return "";
 }
 
+// The record in the store of a game that exited, when there is one. Never called between a kill
+// and the restart: opening the store would recover its log before the game does.
+std::optional<json> StoredRecord(const fs::path& data) {
+    auto opened = SqlitePreferenceStore::Open(data / kPreferenceFileName);
+    if (!opened.store) {
+        ADD_FAILURE() << "the store does not open: " << opened.reason;
+        return std::nullopt;
+    }
+    if (!opened.store->HasKey(GSystem::kUserDataKey)) return std::nullopt;
+    json record = json::parse(opened.store->GetString(GSystem::kUserDataKey), nullptr, false);
+    EXPECT_TRUE(record.is_object()) << "the stored record does not parse";
+    if (!record.is_object()) return std::nullopt;
+    return record;
+}
+
 // The play run's script: the autoplayer on, and a dump every few frames for far longer than
 // any run lasts before its kill. Each dump shows the live record, which every rule saves in
-// the frame it changes it, so the last whole dump before a kill is the last saved record the
-// game reported.
+// the frame it changes it; so once a dump differs from the run's first one, the last whole
+// dump before a kill is the last saved record the game reported. (Until then it may be a
+// first-run record that was never written, and a restart with another seed draws another.)
 std::string PlayScript() {
     std::string script = "bot on\n";
     for (int i = 0; i < 4000; ++i) script += "frames 8\ndump\n";
@@ -183,6 +201,7 @@ public:
         figures.insideSave += inIo || wal.uncommittedFrames > 0;
     }
 
+    // The last record shown after the run's first change, if any.
     const std::optional<json>& lastRecord() const { return last_; }
 
 private:
@@ -197,7 +216,9 @@ private:
             for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
                 json dump = json::parse(pending_.substr(0, end), nullptr, false);
                 pending_.erase(0, end + 1);
-                if (dump.is_object() && dump.contains("record")) last_ = dump["record"];
+                if (!dump.is_object() || !dump.contains("record")) continue;
+                if (!first_) first_ = dump["record"];
+                if (dump["record"] != *first_) last_ = dump["record"];
             }
         }
     }
@@ -219,6 +240,7 @@ private:
     int out_ = -1;
     int inotify_ = -1;
     std::string pending_;
+    std::optional<json> first_;
     std::optional<json> last_;
 };
 
@@ -248,7 +270,8 @@ TEST(GameKill, KilledGameRestartsWithItsLastSavedRecord) {
         "--headless --seed 7 --data-dir " + data.string() + " --script " + check.string();
     Figures figures;
     std::optional<json> reported;
-    // The short run after a kill; its clean exit saved everything it showed.
+    // The short run after a kill; it must find the record whole and not behind, and leave it
+    // stored exactly as it showed it.
     auto restart = [&](int kill) {
         GameRun run = RunGame(restartArgs);
         ASSERT_EQ(run.status, 0) << "restart after kill " << kill << ": " << run.err;
@@ -263,7 +286,11 @@ TEST(GameKill, KilledGameRestartsWithItsLastSavedRecord) {
         const bool damaged = HasBrokenFiles(data) || run.err.find("error:") != std::string::npos;
         EXPECT_FALSE(damaged) << "after kill " << kill << ": " << run.err;
         figures.corrupted += damaged;
-        reported = record;
+        std::optional<json> stored = StoredRecord(data);
+        if (stored) {
+            EXPECT_EQ(*stored, record) << "after kill " << kill;
+        }
+        if (stored || !reported) reported = stored;
     };
 
     restart(0);
