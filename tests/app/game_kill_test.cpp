@@ -124,7 +124,7 @@ std::string PlayScript() {
 
 struct Figures {
     int kills = 0;
-    int aimed = 0;        // timed from the log's first write after a warm-up
+    int aimed = 0;        // struck just after the log's first write after a warm-up
     int inStoreIo = 0;    // stopped in a write or sync of the store's files
     int uncommitted = 0;  // left a half-written transaction in the log
     int insideSave = 0;   // either of the two
@@ -168,6 +168,8 @@ public:
     PlayRun& operator=(const PlayRun&) = delete;
 
     bool started() const { return pid_ > 0 && out_ >= 0 && inotify_ >= 0; }
+    // Whether an aimed Play ended on a write of the log rather than by giving up.
+    bool sawWrite() const { return sawWrite_; }
 
     // Reads what the game prints until `until`, or (when aimed) until the log's first write
     // after it. False if the game ended by itself.
@@ -181,7 +183,10 @@ public:
             poll(fds, 2, static_cast<int>(std::min<long long>(ms + 1, 50)));
             if (!Drain()) return false;
             bool wrote = LogWritten();
-            if (waitForSave && wrote && Clock::now() >= until) return true;
+            if (waitForSave && wrote && Clock::now() >= until) {
+                sawWrite_ = true;
+                return true;
+            }
         }
     }
 
@@ -239,6 +244,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     int inotify_ = -1;
+    bool sawWrite_ = false;
     std::string pending_;
     std::optional<json> first_;
     std::optional<json> last_;
@@ -307,7 +313,7 @@ TEST(GameKill, KilledGameRestartsWithItsLastSavedRecord) {
         if (aimed) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
         run.Kill(figures);
         ++figures.kills;
-        figures.aimed += aimed;
+        figures.aimed += run.sawWrite();
         if (run.lastRecord()) reported = run.lastRecord();
         restart(kill);
     }
