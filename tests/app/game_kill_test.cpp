@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 constexpr std::array<int, 4> kSlotSizes = {15, 16, 19, 23};  // weapons, shields, hats, skins
-constexpr int kRow = 23;                                      // cells per slot in the table
+constexpr int kRow = 23;                                     // cells per slot in the table
 
 // What is wrong with a record on its own: the rules that every save must keep.
 std::string Fault(const json& r) {
@@ -48,8 +48,8 @@ std::string Fault(const json& r) {
         }
         if (r.at("unlockedItemCounts").at(slot).get<int>() != set) {
             return "slot " + std::to_string(slot) + " counts " +
-                   r.at("unlockedItemCounts").at(slot).dump() + " but has " +
-                   std::to_string(set) + " cells set";
+                   r.at("unlockedItemCounts").at(slot).dump() + " but has " + std::to_string(set) +
+                   " cells set";
         }
     }
     if (r.at("rareItem").at(0).get<int>() != 0 && reserved > 1) {
@@ -76,9 +76,8 @@ std::string Regression(const json& before, const json& now) {
                           before.at("failedStage") == before.at("stage");
     const bool startedOver = lostHere && level == was && now.at("stage") == 1;
     if (level < was || (Ordinal(now) < Ordinal(before) && !startedOver)) {
-        return "position went back from " + std::to_string(was) + "-" +
-               before.at("stage").dump() + " to " + std::to_string(level) + "-" +
-               now.at("stage").dump();
+        return "position went back from " + std::to_string(was) + "-" + before.at("stage").dump() +
+               " to " + std::to_string(level) + "-" + now.at("stage").dump();
     }
     bool bought = false;
     for (int slot = 0; slot < 4; ++slot) {
@@ -148,8 +147,8 @@ public:
             dup2(null, STDIN_FILENO);
             dup2(null, STDERR_FILENO);
             std::string seedText = std::to_string(seed);
-            execl(HB_HUEBRAWL, HB_HUEBRAWL, "--headless", "--seed", seedText.c_str(),
-                  "--data-dir", dir_.c_str(), "--script", script.c_str(), nullptr);
+            execl(HB_HUEBRAWL, HB_HUEBRAWL, "--headless", "--seed", seedText.c_str(), "--data-dir",
+                  dir_.c_str(), "--script", script.c_str(), nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -318,10 +317,10 @@ TEST(GameKill, KilledGameRestartsWithItsLastSavedRecord) {
         restart(kill);
     }
 
-    std::printf("game-kill: %d kills, %d aimed at a save; %d stopped inside a save (%d in the "
-                "store's writes or syncs, %d with a half-written transaction in the log)\n",
-                figures.kills, figures.aimed, figures.insideSave, figures.inStoreIo,
-                figures.uncommitted);
+    std::printf(
+        "game-kill: %d kills, %d aimed at a save; %d stopped inside a save (%d in the "
+        "store's writes or syncs, %d with a half-written transaction in the log)\n",
+        figures.kills, figures.aimed, figures.insideSave, figures.inStoreIo, figures.uncommitted);
     std::printf("game-kill: %d records lost or broken, %d stores found damaged; reached %s\n",
                 figures.lost, figures.corrupted,
                 reported ? (reported->at("level").dump() + "-" + reported->at("stage").dump() +
