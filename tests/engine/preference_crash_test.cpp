@@ -17,6 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "kill_count.h"
 
 namespace hb {
 namespace {
@@ -132,12 +133,13 @@ TEST(PreferenceCrash, KilledWriterNeverLeavesADamagedOrStaleRecord) {
     auto& progress = *static_cast<WriterProgress*>(shared);
     progress = {};
 
-    constexpr int kKills = 50;
+    // HB_KILLS raises the count for a long run by hand.
+    const int kills = test::KillCount("HB_KILLS", 50);
     std::mt19937 rng(20240601);
     int survived = 0;
     int midWrite = 0;
     uint64_t lastVersion = 0;
-    for (int kill = 0; kill < kKills && !testing::Test::HasFailure(); ++kill) {
+    for (int kill = 0; kill < kills && !testing::Test::HasFailure(); ++kill) {
         Store(progress.ready, 0);
         std::fflush(nullptr);
         pid_t child = fork();
@@ -163,7 +165,7 @@ TEST(PreferenceCrash, KilledWriterNeverLeavesADamagedOrStaleRecord) {
         ++survived;
     }
 
-    EXPECT_GT(lastVersion, static_cast<uint64_t>(kKills)) << "the writer barely wrote anything";
+    EXPECT_GT(lastVersion, static_cast<uint64_t>(kills)) << "the writer barely wrote anything";
     EXPECT_TRUE(std::none_of(fs::directory_iterator(dir), fs::directory_iterator(),
                              [](const fs::directory_entry& entry) {
                                  return entry.path().filename().string().find("broken") !=
