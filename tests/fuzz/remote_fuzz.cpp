@@ -1,5 +1,6 @@
 // The remote-configuration defaults document, installed on a platform and read back through
 // the game's typed reads, each text also tried as a fetched value.
+#include <cmath>
 #include <memory>
 
 #include "engine/scene.h"
@@ -24,7 +25,8 @@ struct Services {
 
 void ReadAll(const std::string& key) {
     (void)hb::FirebaseManager::GetIntValueRemoteConfig(key, -1);
-    (void)hb::FirebaseManager::GetFloatValueRemoteConfig(key, -1);
+    // The game's delays and chances are floats: whatever the text, the read is a number.
+    HB_FUZZ_CHECK(std::isfinite(hb::FirebaseManager::GetFloatValueRemoteConfig(key, -1)));
     (void)hb::FirebaseManager::GetStringValueRemoteConfig(key, "");
     (void)hb::FirebaseManager::GetBoolValueRemoteConfig(key, false);
 }
