@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace hb::fuzz {
@@ -31,6 +33,16 @@ inline const std::filesystem::path& ScratchDir() {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
+        // A run that crashed (every fork-mode crash does) left its folder behind: remove those
+        // whose process is gone.
+        for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("hb-fuzz-", 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), ec);
+            }
+        }
         std::filesystem::path own = base / ("hb-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(own);
         return own;
@@ -38,8 +50,10 @@ inline const std::filesystem::path& ScratchDir() {
     return dir;
 }
 
-// Removes the scratch folder when the fuzzer exits normally.
+// Removes the scratch folder when the fuzzer exits normally. Making the folder first means its
+// path outlives this object, which static destruction takes in reverse order.
 struct ScratchCleanup {
+    ScratchCleanup() { (void)ScratchDir(); }
     ~ScratchCleanup() {
         std::error_code ec;
         std::filesystem::remove_all(ScratchDir(), ec);
