@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,14 @@ namespace hb {
 namespace {
 
 using nlohmann::json;
+
+// Whether the value is a number a float holds: JSON numbers are read as doubles, and one past
+// the float range would turn into infinity (or worse) on the way into the tuning.
+bool IsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
 
 // Reads a path of keys such as "camera.fieldOfView"; records the first failure.
 class Reader {
@@ -18,7 +27,7 @@ public:
     void Number(const char* group, const char* key, float& out) {
         const json* v = Find(group, key);
         if (!v) return;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+        if (!IsFloat(*v)) {
             Fail(group, key, "expected a number");
             return;
         }
@@ -38,7 +47,7 @@ public:
             return;
         }
         for (int i = 0; i < 3; ++i) {
-            if (!(*v)[i].is_number()) {
+            if (!IsFloat((*v)[i])) {
                 Fail(group, key, "expected [x, y, z]");
                 return;
             }
@@ -55,7 +64,7 @@ public:
         }
         std::vector<float> read;
         for (const json& n : *v) {
-            if (!n.is_number()) {
+            if (!IsFloat(n)) {
                 Fail(group, key, "expected a list of numbers");
                 return;
             }

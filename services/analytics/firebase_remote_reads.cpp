@@ -1,4 +1,7 @@
+#include <cmath>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "services/analytics/firebase_manager.h"
@@ -28,8 +31,16 @@ int FirebaseManager::GetIntValueRemoteConfig(std::string_view name, int fallback
 }
 
 float FirebaseManager::GetFloatValueRemoteConfig(std::string_view name, float fallbackValue) {
-    return ReadRemote(name, fallbackValue,
-                      [](const ConfigValue& v) { return static_cast<float>(v.DoubleValue()); });
+    // The number parser takes "nan" and "inf", and a double past the float range narrows to
+    // infinity: none of them is a delay or a chance the game can use, so they fall back too.
+    return ReadRemote(name, fallbackValue, [](const ConfigValue& v) {
+        const double value = v.DoubleValue();
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+            throw std::invalid_argument("remote value \"" + v.StringValue() +
+                                        "\" is not a finite float");
+        }
+        return static_cast<float>(value);
+    });
 }
 
 std::string FirebaseManager::GetStringValueRemoteConfig(std::string_view name,

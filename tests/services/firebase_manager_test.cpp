@@ -153,6 +153,20 @@ TEST_F(FirebaseManagerTest, EveryFetchEndsInOneEventWithTheRightFlag) {
     EXPECT_TRUE(firebase->IsFirebaseRemoteConfigInitSuccess());
 }
 
+// A fetched text may be any number the parser takes; a float read must still give the game a
+// number it can use.
+TEST_F(FirebaseManagerTest, FloatReadsFallBackForValuesNoFloatHolds) {
+    platform->fetched = {{"nan", "nan"},       {"inf", "inf"},           {"minusInf", "-inf"},
+                         {"huge", "1e39"},     {"hugeNegative", "-1e300"}, {"largest", "3.4e38"},
+                         {"tiny", "1e-50"}};
+    platform->Activate();
+    for (const char* key : {"nan", "inf", "minusInf", "huge", "hugeNegative"}) {
+        EXPECT_EQ(FirebaseManager::GetFloatValueRemoteConfig(key, -1), -1) << key;
+    }
+    EXPECT_FLOAT_EQ(FirebaseManager::GetFloatValueRemoteConfig("largest", -1), 3.4e38f);
+    EXPECT_EQ(FirebaseManager::GetFloatValueRemoteConfig("tiny", -1), 0.0f);
+}
+
 TEST_F(FirebaseManagerTest, ReadsFallBackOnlyWhenTheValueCannotBeRead) {
     platform->SetDefaults({{"fromDefault", int64_t{9}}});
     platform->fetched = {
