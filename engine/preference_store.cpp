@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -200,6 +201,15 @@ std::optional<std::string> HeaderProblem(const std::filesystem::path& file) {
     if (std::string_view(header).substr(0, kMagic.size()) != kMagic) {
         return "the file does not start with a database header";
     }
+    // SQLite refuses a schema format it does not know only when a statement first reads the
+    // schema, with a plain error that reads like any other failure to open; found here, the
+    // file is treated as the damage it is.
+    constexpr std::size_t kSchemaFormatAt = 44;
+    uint32_t format = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        format = (format << 8) | static_cast<unsigned char>(header[kSchemaFormatAt + i]);
+    }
+    if (format > 4) return "the database header names an unknown schema format";
     return std::nullopt;
 }
 

@@ -340,6 +340,15 @@ void ScribbleOverAPage(SqlitePreferenceStoreTest& t) {
     file << std::string(4096, 'Z');
 }
 
+// One header byte: SQLite itself reports it only as an unsupported format, like a failure to
+// open, when a statement first reads the schema.
+void MarkAnUnknownSchemaFormat(SqlitePreferenceStoreTest& t) {
+    t.WriteRealStore(10);
+    std::fstream file(t.File(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(44);
+    file << std::string("\x00\x00\x00\x09", 4);
+}
+
 void WriteGarbageWithCompanions(SqlitePreferenceStoreTest& t) {
     WriteFile(t.File(), std::string(8192, 'g'));
     WriteFile(t.dir_ / "prefs.sqlite-wal", std::string(100, 'w'));
@@ -357,6 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenFileCase{"TruncatedToHalf", TruncateToHalf},
                     BrokenFileCase{"TruncatedToAFewPages", TruncateToAFewPages},
                     BrokenFileCase{"ScribbledPage", ScribbleOverAPage},
+                    BrokenFileCase{"UnknownSchemaFormat", MarkAnUnknownSchemaFormat},
                     BrokenFileCase{"GarbageWithCompanions", WriteGarbageWithCompanions},
                     BrokenFileCase{"DirectoryInItsPlace", PutADirectoryInItsPlace}),
     [](const testing::TestParamInfo<BrokenFileCase>& info) {
