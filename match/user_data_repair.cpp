@@ -64,7 +64,10 @@ void RepairCells(UserData& r, Corrections& fix) {
             int& cell = r.itemsProgress[static_cast<size_t>(k)];
             const bool used = i < UserData::itemCounts[static_cast<size_t>(slot)];
             const int highest = !used ? 1 : IsRareSlot(slot) ? 3 : 2;
-            if (cell < 0 || cell > highest) fix.Set("itemsProgress[" + Text(k) + "]", cell, 0);
+            // Earlier builds reserved the first weapon when no hat or skin was left to draw,
+            // on top of the owned weapon: a reserved mark on a weapon or shield gives it back.
+            const int mended = used && !IsRareSlot(slot) && cell == 3 ? 1 : 0;
+            if (cell < 0 || cell > highest) fix.Set("itemsProgress[" + Text(k) + "]", cell, mended);
         }
     }
 }

@@ -282,7 +282,7 @@ TEST_F(GSystemTest, ASavedRecordOutOfRangeIsMendedLoggedOnceAndSaved) {
          "itemIndices[3] 23 -> 0"},
         {"cells out of range and marks on impossible cells",
          [cell](Json& j) {
-             j["itemsProgress"][cell(0, 3)] = 3;   // weapons are never rare targets
+             j["itemsProgress"][cell(0, 3)] = 3;   // weapons are never rare targets: owned
              j["itemsProgress"][cell(2, 20)] = 3;  // past the hats
              j["itemsProgress"][cell(1, 2)] = 7;
              j["itemsProgress"][cell(3, 4)] = -1;
@@ -290,10 +290,10 @@ TEST_F(GSystemTest, ASavedRecordOutOfRangeIsMendedLoggedOnceAndSaved) {
          },
          [target](const UserData& r) {
              EXPECT_EQ(r.rareItem, target);
-             EXPECT_EQ(*r.ItemCell(0, 3), 0);
+             EXPECT_EQ(*r.ItemCell(0, 3), 1);
              EXPECT_EQ(*r.ItemCell(3, 9), 0);
          },
-         "itemsProgress[3] 3 -> 0"},
+         "itemsProgress[3] 3 -> 1"},
         {"target that names no hat or skin takes the reserved cell",
          [](Json& j) {
              j["rareItem"] = {1, 4};
