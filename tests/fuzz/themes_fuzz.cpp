@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<hb::ThemeData> themes;
     std::string error;
-    const bool ok = hb::ParseThemes(hb::fuzz::Text(data, size), "themes.json", themes, error);
+    std::vector<std::string> warnings;
+    const bool ok =
+        hb::ParseThemes(hb::fuzz::Text(data, size), "themes.json", themes, error, warnings);
     if (!ok) {
         // A refused document names the file and leaves the output alone.
         HB_FUZZ_CHECK(themes.empty());
