@@ -8,7 +8,8 @@
 namespace hb {
 
 HeadlessScreenshots::HeadlessScreenshots(GameSession& session, int width, int height)
-    : session_(session), width_(width), height_(height) {}
+    : session_(session), width_(width), height_(height) {
+}
 
 HeadlessScreenshots::~HeadlessScreenshots() = default;
 

@@ -42,8 +42,8 @@ public:
             error = "EGL offers no display-less platform (EGL_MESA_platform_surfaceless)";
             return false;
         }
-        display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                         nullptr);
+        display_ =
+            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display_ == EGL_NO_DISPLAY) {
             error = EglErrorText("opening the display-less EGL display");
             return false;
@@ -62,11 +62,16 @@ public:
             error = EglErrorText("choosing desktop OpenGL");
             return false;
         }
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    0,
-                                           EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                           EGL_RED_SIZE,        8,
-                                           EGL_GREEN_SIZE,      8,
-                                           EGL_BLUE_SIZE,       8,
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                           0,
+                                           EGL_RENDERABLE_TYPE,
+                                           EGL_OPENGL_BIT,
+                                           EGL_RED_SIZE,
+                                           8,
+                                           EGL_GREEN_SIZE,
+                                           8,
+                                           EGL_BLUE_SIZE,
+                                           8,
                                            EGL_NONE};
         EGLConfig config = nullptr;
         EGLint found = 0;

@@ -67,19 +67,23 @@ TEST_F(HeadlessScreenshot, TakingOneLeavesTheGameAsItWas) {
     EXPECT_EQ(shot.out, plain.out);
 }
 
-// The same seed, script and size under a window and without one give the same picture:
-// every cell of a grid over it has the same mean colour, within rounding.
+// The same seed, script and size under a window and without one give the same picture. Both
+// are drawn by Mesa's software rasteriser here (a GPU could otherwise take the headless one),
+// which gives the very same pixels; the grid of mean colours says where, should they part.
 TEST_F(HeadlessScreenshot, MatchesTheWindowedScreenshot) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const GameRun headless =
-        RunGame(Args("h.txt", kRenderTestScript + Shot("h.png").string() + "\n"), NoDisplay());
+        RunGame(Args("h.txt", kRenderTestScript + Shot("h.png").string() + "\n"),
+                NoDisplay("LIBGL_ALWAYS_SOFTWARE=1"));
     ASSERT_EQ(headless.status, 0) << headless.err;
-    std::string windowedArgs = Args("w.txt", kRenderTestScript + Shot("w.png").string() + "\nquit\n");
+    std::string windowedArgs =
+        Args("w.txt", kRenderTestScript + Shot("w.png").string() + "\nquit\n");
     windowedArgs.erase(0, std::string("--headless ").size());
     const GameRun windowed =
-        RunGame(windowedArgs, "SDL_AUDIODRIVER=dummy xvfb-run -a " + KeepDriverLoaded());
+        RunGame(windowedArgs,
+                "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a " + KeepDriverLoaded());
     ASSERT_EQ(windowed.status, 0) << windowed.err;
     const Picture h(Shot("h.png")), w(Shot("w.png"));
     ASSERT_TRUE(h.loaded());
@@ -111,7 +115,7 @@ TEST_F(HeadlessScreenshot, MatchesTheWindowedScreenshot) {
             differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
         }
     }
-    RecordProperty("differing_pixels", differing);
+    EXPECT_EQ(differing, 0);
 }
 
 // With no GL to be had (here: no EGL vendor library to be found) the script says which line

@@ -17,7 +17,9 @@ Picture::Picture(const std::filesystem::path& file) {
     pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, nullptr, 3));
 }
 
-void Picture::Free::operator()(unsigned char* p) const { stbi_image_free(p); }
+void Picture::Free::operator()(unsigned char* p) const {
+    stbi_image_free(p);
+}
 
 // Points are in screenshot pixels, top row first.
 void ExpectRenderTestRegions(const Picture& p) {

@@ -71,7 +71,9 @@ protected:
 
 // The scene's layout puts the title panel across the top, the arena in the middle and the
 // buttons at the bottom, at the window's size.
-TEST_F(RenderSmoke, EachRegionShowsWhatTheSceneHasThere) { ExpectRenderTestRegions(*picture_); }
+TEST_F(RenderSmoke, EachRegionShowsWhatTheSceneHasThere) {
+    ExpectRenderTestRegions(*picture_);
+}
 
 TEST_F(RenderSmoke, DisabledButtonIsDrawnWithItsDisabledTint) {
     // Its colour is (90, 170, 255); the disabled tint darkens it and makes it see-through.
