@@ -214,14 +214,7 @@ bool GameSession::LoadScript() {
         err = "no scene named '" + name + "'";
         return false;
     };
-    if (screenshot_) {
-        hooks.screenshot = screenshot_;
-    } else {
-        hooks.screenshot = [](const std::string&, std::string& err) {
-            err = "screenshot needs a window; run without --headless";
-            return false;
-        };
-    }
+    hooks.screenshot = screenshot_;
     runner_ = std::make_unique<ScriptRunner>(*options_.scriptPath, std::move(parsed.commands),
                                              std::move(hooks), frameStep_);
     StartLogCollection();

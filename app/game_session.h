@@ -29,7 +29,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // Loads the script named by the options, if any. False (with the message in error())
-    // when it does not parse. The window sets its own hooks (screenshots) before this.
+    // when it does not parse. The host sets its screenshot hook (the window's, or the
+    // headless one) before this.
     bool LoadScript();
     void SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook);
 

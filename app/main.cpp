@@ -4,6 +4,7 @@
 #include "app/asset_paths.h"
 #include "app/content_check.h"
 #include "app/game_session.h"
+#include "app/headless_screenshot.h"
 #include "app/options.h"
 #include "app/windowed_loop.h"
 #include "engine/log.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
         hb::GameSession session(options);
         int status = 0;
         if (options.headless) {
+            hb::HeadlessScreenshots screenshots(session, options.width, options.height);
+            session.SetScreenshotHook([&screenshots](const std::string& file, std::string& err) {
+                return screenshots.Take(file, err);
+            });
             if (!session.LoadScript()) {
                 std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
                 return 3;

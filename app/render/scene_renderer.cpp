@@ -120,6 +120,19 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
 }
 
 void SceneRenderer::Draw(Scene& scene, int drawableWidth, int drawableHeight) {
+    DrawOffscreen(scene, drawableWidth, drawableHeight);  // leaves the window's buffer bound
+    glDisable(GL_DEPTH_TEST);
+    present_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glUniform1i(presentFrame_, 0);
+    glBindVertexArray(emptyVertexArray_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawOffscreen(Scene& scene, int drawableWidth, int drawableHeight) {
     (void)scene;  // what is drawn is what the scene has enabled; the lists are global
     drawCalls_ = 0;
     int width = std::max(1, drawableWidth), height = std::max(1, drawableHeight);
@@ -142,15 +155,6 @@ void SceneRenderer::Draw(Scene& scene, int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.id());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_DEPTH_TEST);
-    present_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_.id());
-    glUniform1i(presentFrame_, 0);
-    glBindVertexArray(emptyVertexArray_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
     hasFrame_ = true;
 }
 

@@ -29,10 +29,13 @@ namespace hb::gfx {
 // own, resolved, and copied to the window, so the last frame can be read back at any time.
 class SceneRenderer {
 public:
-    // Needs the window's GL context current. Null with the reason in error.
+    // Needs a GL context current (the window's, or one with no window). Null with the reason
+    // in error.
     static std::unique_ptr<SceneRenderer> Create(std::string& error);
 
     void Draw(Scene& scene, int drawableWidth, int drawableHeight);
+    // The same frame, left in the renderer's own buffer: for a context with no window.
+    void DrawOffscreen(Scene& scene, int drawableWidth, int drawableHeight);
     // Writes the last drawn frame as PNG (top row first).
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
     int lastDrawCalls() const { return drawCalls_; }

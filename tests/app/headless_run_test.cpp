@@ -59,7 +59,7 @@ TEST_F(HeadlessRun, ErrorsExitWithTheDocumentedStatusAndNameTheFault) {
     const std::vector<Case> cases = {
         {Args("frames 2\njump 3\n"), 3, "s1.txt:2: unknown command 'jump'"},
         {Args("frames 1\nclick nothing\n"), 3, "s2.txt:2:"},
-        {Args("screenshot a.png\n"), 3, "screenshot needs a window"},
+        {Args("screenshot a.png\n"), 3, "s3.txt:1: screenshot before the first frame"},
         {Args("scene Nowhere\n"), 3, "no scene named 'Nowhere'"},
         {"--headless --script " + missing, 3, "nope.txt"},
         {"--bogus", 2, "unknown option '--bogus'"},

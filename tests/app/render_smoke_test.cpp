@@ -2,21 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include "picture.h"
 #include "run_game.h"
 
 namespace hb::test {
@@ -24,40 +15,6 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
-
-struct Rgb {
-    int r, g, b;
-};
-
-// A screenshot, top row first (as the PNG stores it).
-class Picture {
-public:
-    explicit Picture(const std::filesystem::path& file) {
-        pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, nullptr, 3));
-    }
-    bool loaded() const { return pixels_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Rgb At(int x, int y) const {
-        const unsigned char* p = pixels_.get() + (static_cast<size_t>(y) * width_ + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    template <class Pred>
-    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
-        }
-        return n;
-    }
-
-private:
-    struct Free {
-        void operator()(unsigned char* p) const { stbi_image_free(p); }
-    };
-    std::unique_ptr<unsigned char, Free> pixels_;
-    int width_ = 0, height_ = 0;
-};
 
 std::string Slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -112,40 +69,10 @@ protected:
     static inline nlohmann::json* dump_ = nullptr;
 };
 
-TEST_F(RenderSmoke, ScreenshotHasTheWindowSize) {
-    EXPECT_EQ(picture_->width(), 540);
-    EXPECT_EQ(picture_->height(), 960);
-}
-
-// Points are in screenshot pixels, top row first; the scene's layout puts the title
-// panel across the top, the arena in the middle and the buttons at the bottom.
+// The scene's layout puts the title panel across the top, the arena in the middle and the
+// buttons at the bottom, at the window's size.
 TEST_F(RenderSmoke, EachRegionShowsWhatTheSceneHasThere) {
-    const Picture& p = *picture_;
-    Rgb panel = p.At(70, 130);  // the white title panel, left of its text
-    EXPECT_GT(panel.r, 230);
-    EXPECT_GT(panel.g, 230);
-    EXPECT_GT(panel.b, 230);
-    Rgb sky = p.At(525, 120);  // beside the panel: the camera's sky blue
-    EXPECT_GT(sky.b, sky.r + 60);
-    EXPECT_GT(sky.b, 200);
-    Rgb ground = p.At(270, 720);  // between the fighters and the buttons: grass
-    EXPECT_GT(ground.g, ground.r + 30);
-    EXPECT_GT(ground.g, ground.b + 30);
-    Rgb button = p.At(150, 800);  // the orange PLAY button's face
-    EXPECT_GT(button.r, 200);
-    EXPECT_LT(button.b, 110);
-    EXPECT_GT(button.r, button.g + 40);
-}
-
-TEST_F(RenderSmoke, RedFighterIsDrawnInItsColour) {
-    // The cheering red fighter stands left of centre in the arena.
-    int red = picture_->Count(40, 420, 240, 680,
-                              [](Rgb c) { return c.r > 170 && c.g < 110 && c.b < 110; });
-    EXPECT_GT(red, 1500);
-    // Grey is not red: the middle fighter keeps its own colour.
-    int redInMiddle = picture_->Count(240, 450, 300, 560,
-                                      [](Rgb c) { return c.r > 170 && c.g < 110 && c.b < 110; });
-    EXPECT_LT(redInMiddle, 50);
+    ExpectRenderTestRegions(*picture_);
 }
 
 TEST_F(RenderSmoke, DisabledButtonIsDrawnWithItsDisabledTint) {
