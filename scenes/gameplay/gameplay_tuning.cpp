@@ -2,13 +2,22 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_text.h"
 
 namespace hb {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
+
+// A number a float can hold: a larger one would become infinity on the way in.
+bool IsFloat(const json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 // Reads a path of keys such as "camera.fieldOfView"; records the first failure.
 class Reader {
@@ -18,7 +27,7 @@ public:
     void Number(const char* group, const char* key, float& out) {
         const json* v = Find(group, key);
         if (!v) return;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+        if (!IsFloat(*v)) {
             Fail(group, key, "expected a number");
             return;
         }
@@ -38,7 +47,7 @@ public:
             return;
         }
         for (int i = 0; i < 3; ++i) {
-            if (!(*v)[i].is_number()) {
+            if (!IsFloat((*v)[i])) {
                 Fail(group, key, "expected [x, y, z]");
                 return;
             }
@@ -55,7 +64,7 @@ public:
         }
         std::vector<float> read;
         for (const json& n : *v) {
-            if (!n.is_number()) {
+            if (!IsFloat(n)) {
                 Fail(group, key, "expected a list of numbers");
                 return;
             }
@@ -104,13 +113,20 @@ private:
 
 bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
                         std::string& error) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    json root;
+    JsonTextError parseError;
+    if (!ParseJsonText(text.str(), root, parseError)) {
+        error = file.string() + ": " + Describe(parseError);
+        return false;
+    }
+    if (!root.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
     }
