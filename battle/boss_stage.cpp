@@ -32,7 +32,7 @@ Fighter* MapBoss() {
 }  // namespace
 
 void FightManager::StartLevelStage4(int level) {
-    waves = std::min(level + 3, kMaxWaves);
+    waves = std::min(level, kMaxWaves - 3) + 3;
     currentWave = 0;
     // Green slot 0 is the boss's, so the green crowd lines up from slot 1.
     nextSlot = {0, 1};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace hb::json_record_detail {
@@ -26,7 +27,12 @@ OrderedJson DoubleToJson(double value) {
     return value;
 }
 
-void WarnKeptDefault(const std::string& fieldPath) {
+void WarnKeptDefault(std::string_view source, const std::string& fieldPath) {
+    if (!source.empty()) {
+        Log::Warning(std::string(source) + ": " + fieldPath +
+                     ": has the wrong type or length; keeping its default");
+        return;
+    }
     Log::Warning("JSON record: the field \"" + fieldPath +
                  "\" has the wrong type or length; keeping its default");
 }
@@ -38,6 +44,29 @@ bool ParseObject(std::string_view text, OrderedJson& out) {
     out = std::move(parsed);
     return true;
 }
+
+}  // namespace hb::json_record_detail
+
+namespace hb {
+
+bool ParseSettingsText(std::string_view source, std::string_view text, OrderedJson& out) {
+    JsonTextError error;
+    OrderedJson parsed;
+    if (!ParseJsonText(text, parsed, error)) {
+        Log::Warning(std::string(source) + ": " + Describe(error) + "; using defaults");
+        return false;
+    }
+    if (!parsed.is_object()) {
+        Log::Warning(std::string(source) + ": not a JSON object; using defaults");
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+}  // namespace hb
+
+namespace hb::json_record_detail {
 
 std::string Dump(const OrderedJson& json) {
     // Text typed by the player may not be valid UTF-8; replacing the bad bytes keeps the save

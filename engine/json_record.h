@@ -97,7 +97,7 @@ void VisitRecord(R& record, V& visitor) {
 
 OrderedJson FloatToJson(float value);
 OrderedJson DoubleToJson(double value);
-void WarnKeptDefault(const std::string& fieldPath);
+void WarnKeptDefault(std::string_view source, const std::string& fieldPath);
 bool ParseObject(std::string_view text, OrderedJson& out);
 std::string Dump(const OrderedJson& json);
 
@@ -165,16 +165,18 @@ bool ReadFloat(const OrderedJson& json, T& out) {
 }
 
 template <class T>
-bool Read(const OrderedJson& json, T& out, const std::string& path);
+bool Read(const OrderedJson& json, T& out, const std::string& path, std::string_view source);
 
 // Reads the fields present in an object into the record, leaving the others untouched.
+// `source` names the file in warnings; empty when the text has no file.
 template <class R>
-void ReadFields(const OrderedJson& json, R& record, const std::string& path) {
-    auto visitor = [&json, &path](const char* name, auto& field) {
+void ReadFields(const OrderedJson& json, R& record, const std::string& path,
+                std::string_view source) {
+    auto visitor = [&json, &path, source](const char* name, auto& field) {
         auto found = json.find(name);
         if (found == json.end()) return;
         std::string fieldPath = path.empty() ? std::string(name) : path + "." + name;
-        if (!Read(*found, field, fieldPath)) WarnKeptDefault(fieldPath);
+        if (!Read(*found, field, fieldPath, source)) WarnKeptDefault(source, fieldPath);
     };
     VisitRecord(record, visitor);
 }
@@ -182,7 +184,7 @@ void ReadFields(const OrderedJson& json, R& record, const std::string& path) {
 // Returns false, with out untouched, when the value does not fit the field. Containers are
 // read into a copy and only then assigned, so a bad element never leaves a half-read field.
 template <class T>
-bool Read(const OrderedJson& json, T& out, const std::string& path) {
+bool Read(const OrderedJson& json, T& out, const std::string& path, std::string_view source) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!json.is_boolean()) return false;
         out = json.get<bool>();
@@ -199,7 +201,7 @@ bool Read(const OrderedJson& json, T& out, const std::string& path) {
         if (!json.is_array() || json.size() != out.size()) return false;
         T copy = out;
         for (std::size_t i = 0; i < copy.size(); ++i) {
-            if (!Read(json[i], copy[i], path)) return false;
+            if (!Read(json[i], copy[i], path, source)) return false;
         }
         out = std::move(copy);
         return true;
@@ -209,14 +211,14 @@ bool Read(const OrderedJson& json, T& out, const std::string& path) {
         copy.reserve(json.size());
         for (const auto& element : json) {
             typename T::value_type item{};
-            if (!Read(element, item, path)) return false;
+            if (!Read(element, item, path, source)) return false;
             copy.push_back(std::move(item));
         }
         out = std::move(copy);
         return true;
     } else if constexpr (JsonRecord<T>) {
         if (!json.is_object()) return false;
-        ReadFields(json, out, path);
+        ReadFields(json, out, path, source);
         return true;
     } else {
         static_assert(kUnsupported<T>, "this field type has no JSON form; see json_record.h");
@@ -233,10 +235,11 @@ OrderedJson ToJson(const T& record) {
 
 // Overwrites the record's fields from a JSON object; false, with the record untouched, when the
 // value is not an object.
+// `source`, when given, names the file in the warnings about fields kept at their default.
 template <JsonRecord T>
-bool FromJson(const OrderedJson& json, T& record) {
+bool FromJson(const OrderedJson& json, T& record, std::string_view source = {}) {
     if (!json.is_object()) return false;
-    json_record_detail::ReadFields(json, record, "");
+    json_record_detail::ReadFields(json, record, "", source);
     return true;
 }
 
@@ -252,6 +255,18 @@ bool FromJSonString(std::string_view text, T& record) {
     OrderedJson json;
     if (!json_record_detail::ParseObject(text, json)) return false;
     return FromJson(json, record);
+}
+
+// Reads an optional settings file the lenient way, every complaint naming the file `source`:
+// a text that is not a JSON object logs "<source>: <field>: <what>; using defaults" and
+// returns false with the record untouched; a field of the wrong type logs a warning and keeps
+// its default, as FromJson does.
+bool ParseSettingsText(std::string_view source, std::string_view text, OrderedJson& out);
+template <JsonRecord T>
+bool ReadSettingsRecord(std::string_view source, std::string_view text, T& record) {
+    OrderedJson json;
+    if (!ParseSettingsText(source, text, json)) return false;
+    return FromJson(json, record, source);
 }
 
 }  // namespace hb

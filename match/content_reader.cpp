@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/json_text.h"
+
 namespace hb {
 
 bool ContentReader::Fail(std::string_view path, std::string_view what) {
@@ -24,10 +26,9 @@ bool ContentReader::ReadFile(const std::filesystem::path& file, std::string& tex
 }
 
 bool ContentReader::Parse(std::string_view text, Json& out) {
-    try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Fail("", std::string("not valid JSON (") + e.what() + ")");
+    JsonTextError error;
+    if (!ParseJsonText(text, out, error)) {
+        return Fail(error.field, error.what);
     }
     return Object(out, "");
 }

@@ -1,5 +1,8 @@
 #include "match/level_builder.h"
 
+#include <cstdint>
+
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -18,9 +21,7 @@ const Template* LevelBuilder::ChooseMapTemplate(int level, int stage) const {
     if (stage == 4) return &bossMapTemplate;
     if (normalMapTemplates.empty()) return nullptr;
     const int n = static_cast<int>(normalMapTemplates.size());
-    int index = (stage + 3 * level - 5) % n;
-    if (index < 0) index += n;
-    return &normalMapTemplates[index];
+    return &normalMapTemplates[WrapIndex(stage + std::int64_t{3} * level - 5, n)];
 }
 
 void LevelBuilder::BuildLevel(int level, int stage) {

@@ -1,5 +1,6 @@
 #include "battle/fight_manager.h"
 #include "engine/input.h"
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -50,8 +51,8 @@ void GameManager::StartLevel(int level, int stage) {
     StopAllRoutines();
     phase = kAimPrompt;
     if (level > 1 || stage == 4) {
-        const int k = level + 5 * stage;
-        opponentItemIndices = std::array<int, 2>{k % 15, k % 16};
+        const std::int64_t k = level + std::int64_t{5} * stage;
+        opponentItemIndices = std::array<int, 2>{WrapIndex(k, 15), WrapIndex(k, 16)};
     } else {
         opponentItemIndices.reset();
     }

@@ -1,8 +1,9 @@
-#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "battle/fight_manager.h"
 #include "engine/external_link.h"
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -25,11 +26,6 @@ int WinMoney(int stage) {
     return stage == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin;
 }
 
-// The ordinal through which tournament positions compare.
-int Ordinal(int level, int stage) {
-    return stage + 4 * level;
-}
-
 }  // namespace
 
 void GameManager::EndLevel(int result, float delay0, float delay1) {
@@ -46,7 +42,7 @@ void GameManager::EndLevel(int result, float delay0, float delay1) {
         // Winning the stage lost last time pays its win once more, on top of the normal win.
         record.failedLevel = 0;
         record.failedStage = 0;
-        record.money += WinMoney(record.stage);
+        record.money = SaturatingAdd(record.money, WinMoney(record.stage), 0, UserData::maxMoney);
         GSystem::SaveUserData();
     }
     StartRoutine(IEndLevel(result, delay0, delay1));
@@ -89,7 +85,8 @@ void GameManager::ShowVictory(UserData& record) {
     }
     RareItemUnlock* rare = RareItemUnlock::Instance();
     if (rare && record.rareItem[0] != 0 &&
-        Ordinal(level, stage) >= Ordinal(record.rareItemLevel, record.rareItemStage)) {
+        UserData::Ordinal(level, stage) >=
+            UserData::Ordinal(record.rareItemLevel, record.rareItemStage)) {
         // The progress panel opens the victory panel (or the rating request) when it ends.
         rare->PlayRareItemProgressAnim(stage == 4, record.rareItem, record.rareItemProgress);
         record.UpdateRareProgress(level, stage);
@@ -97,9 +94,9 @@ void GameManager::ShowVictory(UserData& record) {
         Show(stage == 4 ? victoryBossPanel : victoryPanel, true);
         if (ui) ui->PlayVictoryAnim(stage);
     }
-    record.SetMoney(record.Money() + WinMoney(stage));
+    record.AddMoney(WinMoney(stage));
     record.stage = stage % 4 + 1;
-    record.level = stage == 4 ? level + 1 : level;
+    record.level = stage == 4 ? SaturatingAdd(level, 1, 1, UserData::maxLevel) : level;
     GSystem::SaveUserData();
     ToggleVictoryUI(1);
     SoundManager::Play_SFX(SFX::Win);
@@ -144,7 +141,7 @@ void GameManager::AdFailureRematch() {
 
 void GameManager::NextLevel() {
     UserData& record = *GSystem::userData;
-    if (record.stage == 4) ++record.level;
+    if (record.stage == 4) record.level = SaturatingAdd(record.level, 1, 1, UserData::maxLevel);
     record.stage = record.stage % 4 + 1;
     record.powerup = false;
     GSystem::SaveUserData();
@@ -163,8 +160,8 @@ void GameManager::NextLevel() {
 
 void GameManager::PrevLevel() {
     UserData& record = *GSystem::userData;
-    if (record.stage == 1) record.level = std::max(1, record.level - 1);
-    record.stage = (record.stage + 2) % 4 + 1;
+    if (record.stage == 1) record.level = SaturatingAdd(record.level, -1, 1, UserData::maxLevel);
+    record.stage = WrapIndex(std::int64_t{record.stage} + 2, 4) + 1;
     GSystem::SaveUserData();
     PrepareNextStage();
 }

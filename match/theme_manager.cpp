@@ -1,18 +1,19 @@
 #include "match/theme_manager.h"
 
+#include "engine/int_math.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "match/game_manager.h"
+#include "match/user_data.h"
 
 namespace hb {
 
 // The running stage number from 0 (four stages per level), taken round the five themes.
 int ThemeManager::ThemeIndex(int level, int stage) {
-    int k = (stage + 4 * level - 5) % kThemeCount;
-    return k < 0 ? k + kThemeCount : k;
+    return WrapIndex(UserData::Ordinal(level, stage) - 5, kThemeCount);
 }
 
 void ThemeManager::SetupTheme(int level, int stage) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/int_math.h"
 #include "engine/random.h"
 
 namespace hb {
@@ -42,6 +43,10 @@ void UserData::SetMoney(int value) {
     if (onCoinChanged) onCoinChanged();
 }
 
+void UserData::AddMoney(int amount) {
+    SetMoney(SaturatingAdd(money, amount, 0, maxMoney));
+}
+
 ItemPair UserData::GetRandomRareItem() const {
     int lockedHats = LockedIn(kHatSlot, unlockedItemCounts[kHatSlot]);
     int lockedSkins = LockedIn(kSkinSlot, unlockedItemCounts[kSkinSlot]);
@@ -61,13 +66,11 @@ ItemPair UserData::GetRandomRareItem() const {
 
 void UserData::UpdateRareProgress(int level, int stage) {
     if (!HasRareItem()) return;
-    if (stage + 4 * level < rareItemStage + 4 * rareItemLevel) return;
-    rareItemLevel = level;
-    rareItemStage = stage + 1;
-    if (rareItemStage > 4) {
-        rareItemLevel = level + 1;
-        rareItemStage = stage - 3;
-    }
+    if (Ordinal(level, stage) < Ordinal(rareItemLevel, rareItemStage)) return;
+    // The mark is the next position; after the last level's boss it stands one level past the
+    // cap, where a loaded record may hold it too.
+    rareItemLevel = stage < 4 ? level : SaturatingAdd(level, 1, 1, maxLevel + 1);
+    rareItemStage = stage < 4 ? stage + 1 : stage - 3;
     // A stored record may hold any number; the nodes are five.
     rareItemProgress = (std::clamp(rareItemProgress, 0, 4) + 1) % 5;
     if (rareItemProgress != 0) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +33,8 @@ public:
     static constexpr int moneyPerWin = 100;
     static constexpr int moneyPerWinBoss = 100;
     // The largest money and tournament level a record may hold. A loaded record is brought
-    // under them, and arithmetic on the two fields is meant to saturate here, far below where
-    // an int would overflow.
+    // under them, and every rule that adds to the two fields saturates here (AddMoney, the
+    // level-up), far below where an int would overflow. Prices stop at maxMoney too.
     static constexpr int maxMoney = 999'999'999;
     static constexpr int maxLevel = 100'000;
     // The range elo may hold: it divides the opponent's pause, so 0 stops the opponent and a
@@ -88,6 +89,14 @@ public:
     int Money() const { return money; }
     // Sets money first and only then calls onCoinChanged, so the callback reads the new value.
     void SetMoney(int value);
+    // Pays (or, negative, takes) an amount through SetMoney, keeping money in 0..maxMoney.
+    void AddMoney(int amount);
+
+    // The running number through which tournament positions (level, stage) compare. Wide, so
+    // that any stored pair has one.
+    static constexpr std::int64_t Ordinal(int level, int stage) {
+        return stage + std::int64_t{4} * level;
+    }
 
     // Whether a rare target is reserved. Only hats and skins are targets, so slot 0 is none.
     bool HasRareItem() const { return rareItem[0] != 0; }

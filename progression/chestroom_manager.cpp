@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/random.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -84,9 +85,8 @@ void ChestroomManager::Update() {
 void ChestroomManager::SetPrizes() {
     for (size_t i = 0; i < kMoneyPrizes.size(); ++i) prizeData[i] = {0, kMoneyPrizes[i]};
     const UserData& record = *GSystem::userData;
-    const int lockedHats = UserData::itemCounts[kHatSlot] - record.unlockedItemCounts[kHatSlot];
-    const int lockedSkins = UserData::itemCounts[kSkinSlot] - record.unlockedItemCounts[kSkinSlot];
-    rarePrizeData = lockedHats + lockedSkins == 0 ? ItemPair{0, 0} : record.GetRandomRareItem();
+    // None, without a draw, once nothing is locked.
+    rarePrizeData = record.GetRandomRareItem();
     // A record whose counts disagree with its cells may find nothing to draw; the chest
     // then holds the money reward rather than an empty prize.
     if (!IsItem(rarePrizeData)) rarePrizeData = {0, kBestMoneyPrize};
@@ -143,13 +143,14 @@ void ChestroomManager::GetChestPrize(Chest& chest) {
     const ItemPair prize = prizeData[static_cast<size_t>(chest.index)];
     UserData& record = *GSystem::userData;
     if (!IsItem(prize)) {
-        record.SetMoney(record.Money() + prize[1]);
+        record.AddMoney(prize[1]);
         GSystem::SaveUserData();
         return;
     }
     if (int* cell = record.ItemCell(prize[0], prize[1])) {
         // Counted only when it was locked, so the count keeps matching the cells.
-        if (*cell == 0) record.unlockedItemCounts[static_cast<size_t>(prize[0])] += 1;
+        int& count = record.unlockedItemCounts[static_cast<size_t>(prize[0])];
+        if (*cell == 0) count = SaturatingAdd(count, 1, 0, UserData::itemCounts[prize[0]]);
         *cell = 1;
         GSystem::SaveUserData();
     }

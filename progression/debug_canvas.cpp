@@ -33,7 +33,7 @@ void DebugCanvas::ToggleAds() {
 void DebugCanvas::GetMoney() {
     SoundManager::Play_btnClick();
     UserData& record = *GSystem::userData;
-    record.SetMoney(record.Money() + kMoney);
+    record.AddMoney(kMoney);
     GSystem::SaveUserData();
     if (GameManager* gm = GameManager::Instance()) {
         gm->UpdateMoneyText();

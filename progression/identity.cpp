@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -189,10 +190,9 @@ const std::array<std::string_view, IdentityUI::kNameCount> IdentityUI::names = {
 };
 
 int IdentityUI::OpponentNameIndex(int level, int stage) {
-    const int ordinal = stage + 4 * level - 5;
     // Positions before level 1 stage 1 do not occur, but a negative remainder must not
     // index the table.
-    return ((ordinal % kNameCount) + kNameCount) % kNameCount;
+    return WrapIndex(UserData::Ordinal(level, stage) - 5, kNameCount);
 }
 
 int IdentityUI::OpponentFlagIndex(int level, int stage,

@@ -71,11 +71,7 @@ IdentitySettings LoadIdentitySettings() {
     IdentitySettings settings;
     std::optional<std::string> text = Resources::LoadText(kIdentitySettingsResource);
     if (!text) return settings;
-    if (!FromJSonString(*text, settings)) {
-        Log::Warning(std::string(kIdentitySettingsResource) +
-                     " is not a JSON object; using defaults");
-        return IdentitySettings{};
-    }
+    if (!ReadSettingsRecord(kIdentitySettingsResource, *text, settings)) return {};
     const IdentitySettings defaults;
     if (!settings.geoHost.empty() && !IsValidGeoHost(settings.geoHost)) {
         Refuse("geoHost", "must be http(s)://host[:port] with nothing after it");

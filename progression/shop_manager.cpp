@@ -6,6 +6,7 @@
 #include "battle/global_assets.h"
 #include "battle/shop_model.h"
 #include "battle/skin_changer.h"
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -55,8 +56,10 @@ Transform* VideoIcon(Transform* cell) {
 }  // namespace
 
 int ShopManager::Price(int slot) {
-    const int bought = Record().boughtItemCounts[static_cast<size_t>(slot)];
-    return slot < 2 ? 300 + 100 * bought : 2000 + 500 * bought;
+    const std::int64_t bought = Record().boughtItemCounts[static_cast<size_t>(slot)];
+    // A price past the most money a record can hold could never be paid, so it stops there.
+    return slot < 2 ? SaturatingAdd(300, 100 * bought, 0, UserData::maxMoney)
+                    : SaturatingAdd(2000, 500 * bought, 0, UserData::maxMoney);
 }
 
 bool ShopManager::IsBuyable(int slot) {
@@ -226,7 +229,7 @@ void ShopManager::Get150Money() {
 
 void ShopManager::AdsSuccess150Money() {
     UserData& record = Record();
-    record.SetMoney(record.Money() + kVideoMoney);
+    record.AddMoney(kVideoMoney);
     if (record.Money() >= Price(shopIndex)) SetBuyButtonAlpha(kAffordableAlpha);
     GSystem::SaveUserData();
     UpdateMoneyUI();
@@ -257,7 +260,7 @@ Routine ShopManager::IBuyRandom() {
     const int bought = locked[static_cast<size_t>(count == 1 ? 0 : (n + 5) % count)];
 
     // The purchase is whole and saved before anything moves on the screen.
-    record.SetMoney(record.Money() - price);
+    record.AddMoney(-price);
     record.boughtItemCounts[static_cast<size_t>(slot)] += 1;
     record.unlockedItemCounts[static_cast<size_t>(slot)] += 1;
     *record.ItemCell(slot, bought) = 1;

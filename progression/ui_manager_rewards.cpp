@@ -55,7 +55,7 @@ void UIManager::Ads_CallBack_Success() {
     StopAllRoutines();
     UserData& record = *GSystem::userData;
     const int bonus = 2 * (s == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin);
-    record.SetMoney(record.Money() + bonus);
+    record.AddMoney(bonus);
     GSystem::SaveUserData();
     if (video) video->SetInteractable(false);
     if (Button* collect = ButtonOn(get100BtnObj)) collect->SetInteractable(false);

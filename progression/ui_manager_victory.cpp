@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -92,7 +93,8 @@ Routine UIManager::IPlayVictoryAnimBoss() {
     // The total counts to the balance that includes this stage's win, whether or not the
     // match end has credited it yet.
     BeginCount(totalMoneyTextBoss.Get(), moneyBeforeWin_,
-               moneyBeforeWin_ + UserData::moneyPerWinBoss, kCountDelay, kCountTime);
+               SaturatingAdd(moneyBeforeWin_, UserData::moneyPerWinBoss, 0, UserData::maxMoney),
+               kCountDelay, kCountTime);
     Handle<RectTransform> check = checkmarkBossRect;
     for (float elapsed = 0; elapsed < kMarkGrowTime; elapsed += Time::deltaTime()) {
         if (check) SetScale(check->transform(), elapsed / kMarkGrowTime);
@@ -154,8 +156,9 @@ Routine UIManager::IIncreaseMoneyText(Handle<Text> text, int from, int to, float
         elapsed += Time::deltaTime();
         if (!text) co_return;
         const float f = std::min(elapsed / duration, 1.0f);
-        ShowNumber(*text,
-                   static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * f));
+        // In double, which holds any int and any step between two exactly.
+        const double step = (static_cast<double>(to) - from) * static_cast<double>(f);
+        ShowNumber(*text, static_cast<int>(from + step));
         if (elapsed >= duration) break;
         co_await NextFrame();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/json_record.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "framework/config/config_base.h"
 
@@ -18,7 +19,12 @@ class JsonConfig : public ConfigBase<TDataRecord> {
 public:
     std::vector<TDataRecord> LoadDataFromText(std::string_view text) override {
         std::vector<TDataRecord> rows;
-        OrderedJson json = OrderedJson::parse(text, nullptr, false);
+        OrderedJson json;
+        JsonTextError error;
+        if (!ParseJsonText(text, json, error)) {
+            Log::Warning("config table: " + Describe(error));
+            return rows;
+        }
         if (!json.is_array()) {
             Log::Warning("config table: the text is not a JSON array");
             return rows;

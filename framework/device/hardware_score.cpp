@@ -46,10 +46,7 @@ MachineInfo MachineHardwareScore::Probe() {
 MachineScoreWeights MachineHardwareScore::LoadWeights() {
     DeviceProfileFile file;
     std::optional<std::string> text = Resources::LoadText(kDeviceProfileResource);
-    if (text && !FromJSonString(*text, file)) {
-        Log::Warning(std::string(kDeviceProfileResource) + " is not a JSON object; using defaults");
-        return {};
-    }
+    if (text && !ReadSettingsRecord(kDeviceProfileResource, *text, file)) return {};
     return file.machineScore;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/render/mesh.h"
 #include "engine/resources.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kFile = "skins.json";
 
-std::optional<Color> ParseHex(const nlohmann::json& value) {
+std::optional<Color> ParseHex(const nlohmann::ordered_json& value) {
     if (!value.is_string()) return std::nullopt;
     const std::string& s = value.get_ref<const std::string&>();
     if (s.size() != 7 || s[0] != '#') return std::nullopt;
@@ -42,8 +43,13 @@ std::array<Color, 15> SkinLook::PartColors() const {
 }
 
 std::optional<std::vector<SkinLook>> ParseSkinLooks(std::string_view text, int skinCount) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    const nlohmann::json* list = doc.is_object() && doc.contains("skins") ? &doc["skins"] : nullptr;
+    nlohmann::ordered_json doc;
+    JsonTextError error;
+    if (!ParseJsonText(text, doc, error)) {
+        Log::Error(std::string(kFile) + ": " + Describe(error));
+        return std::nullopt;
+    }
+    const nlohmann::ordered_json* list = doc.is_object() && doc.contains("skins") ? &doc["skins"] : nullptr;
     if (!list || !list->is_array() || static_cast<int>(list->size()) != skinCount) {
         Log::Error(std::string(kFile) + ": \"skins\" must list " + std::to_string(skinCount) +
                    " looks");
@@ -51,7 +57,7 @@ std::optional<std::vector<SkinLook>> ParseSkinLooks(std::string_view text, int s
     }
     std::vector<SkinLook> looks;
     for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& item = (*list)[i];
+        const nlohmann::ordered_json& item = (*list)[i];
         SkinLook look;
         if (item.is_object() && item.contains("name") && item["name"].is_string())
             look.name = item["name"].get<std::string>();

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_text.h"
 
 namespace hb {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Whether the value is a number a float holds: JSON numbers are read as doubles, and one past
 // the float range would turn into infinity (or worse) on the way into the tuning.
@@ -113,13 +116,20 @@ private:
 
 bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
                         std::string& error) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    json root;
+    JsonTextError parseError;
+    if (!ParseJsonText(text.str(), root, parseError)) {
+        error = file.string() + ": " + Describe(parseError);
+        return false;
+    }
+    if (!root.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
     }

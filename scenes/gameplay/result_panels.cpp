@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -308,7 +309,10 @@ void LoadStoreSettings(GameManager& gm) {
         Log::Warning(std::string(kFile) + ": not found; the rating button opens no store page");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::ordered_json doc;
+    JsonTextError error;
+    // Text that does not parse is reported once, by the start-up's reading of the same file.
+    if (!ParseJsonText(*text, doc, error)) return;
     if (!doc.is_object()) {
         Log::Error(std::string(kFile) + ": not a JSON object");
         return;

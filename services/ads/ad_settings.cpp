@@ -32,10 +32,7 @@ AdSettings LoadAdSettings() {
     AdSettings settings;
     std::optional<std::string> text = Resources::LoadText(kAdSettingsResource);
     if (!text) return settings;
-    if (!FromJSonString(*text, settings)) {
-        Log::Warning(std::string(kAdSettingsResource) + " is not a JSON object; using defaults");
-        return AdSettings{};
-    }
+    if (!ReadSettingsRecord(kAdSettingsResource, *text, settings)) return {};
     const AdSettings defaults;
     KeepSane(settings.bannerDelaySeconds, defaults.bannerDelaySeconds, "bannerDelaySeconds");
     KeepSane(settings.rewardedLoadSeconds, defaults.rewardedLoadSeconds, "rewardedLoadSeconds");

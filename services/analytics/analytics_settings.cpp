@@ -34,11 +34,7 @@ AnalyticsSettings LoadAnalyticsSettings() {
     AnalyticsSettings settings;
     std::optional<std::string> text = Resources::LoadText(kAnalyticsSettingsResource);
     if (!text) return settings;
-    if (!FromJSonString(*text, settings)) {
-        Log::Warning(std::string(kAnalyticsSettingsResource) +
-                     " is not a JSON object; using defaults");
-        return AnalyticsSettings{};
-    }
+    if (!ReadSettingsRecord(kAnalyticsSettingsResource, *text, settings)) return {};
     const AnalyticsSettings defaults;
     // A negative expiry would make every fetch stale and a huge one never refresh.
     if (!std::isfinite(settings.remoteConfigFetchTimeExpire) ||

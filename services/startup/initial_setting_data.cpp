@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
+
 namespace hb {
 
 ParsedSettings ParseInitialSettings(std::string_view text) {
@@ -9,15 +11,14 @@ ParsedSettings ParseInitialSettings(std::string_view text) {
     // An empty document, or a bare null, yields no settings without being an error of form.
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return parsed;
     OrderedJson json;
-    try {
-        json = OrderedJson::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        parsed.error = e.what();
+    JsonTextError error;
+    if (!ParseJsonText(text, json, error)) {
+        parsed.error = std::string(kSettingsResource) + ": " + Describe(error);
         return parsed;
     }
     if (json.is_null()) return parsed;
     InitialSettingData data;
-    if (!FromJson(json, data)) {
+    if (!FromJson(json, data, kSettingsResource)) {
         parsed.error = "the settings document is not a JSON object";
         return parsed;
     }

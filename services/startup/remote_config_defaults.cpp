@@ -5,14 +5,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
 namespace hb {
 
 RemoteDefaults ParseRemoteDefaults(std::string_view text) {
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
+    nlohmann::ordered_json json;
+    JsonTextError error;
     RemoteDefaults defaults;
+    if (!ParseJsonText(text, json, error)) {
+        Log::Warning(std::string(kRemoteDefaultsResource) + ": " + Describe(error) +
+                     "; no remote defaults");
+        return defaults;
+    }
     if (!json.is_object()) {
         Log::Warning(std::string(kRemoteDefaultsResource) +
                      " is not a JSON object; no remote defaults");

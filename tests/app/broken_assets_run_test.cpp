@@ -52,7 +52,19 @@ public:  // the cases' break functions take the fixture
         edit(json);
         Write(file, json.dump());
     }
+    // Sets the value at `pointer` to a number no type can hold, which JSON can spell but the
+    // reader cannot parse.
+    void TooLarge(const std::string& file, const char* pointer) const {
+        Edit(file, [pointer](Json& j) { j[Json::json_pointer(pointer)] = kTooLargeMark; });
+        std::ifstream in(assets() / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string quoted = std::string("\"") + kTooLargeMark + "\"";
+        text.replace(text.find(quoted), quoted.size(), "1e999");
+        Write(file, text);
+    }
     std::string RunArgs() { return Args("bot on\nuntil phase 6 90\ndump\n"); }
+
+    static constexpr const char* kTooLargeMark = "@too-large@";
 
     static constexpr auto kRecursive = std::filesystem::copy_options::recursive;
 };
@@ -62,10 +74,11 @@ TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAnd
         const char* name;
         std::function<void(BrokenAssetsRun&)> brk;
         std::string message;
+        std::string detail = {};  // also in the error, where the library's words follow
     };
     const std::vector<Case> cases = {
         {"gameplay truncated", [](BrokenAssetsRun& t) { t.Truncate("gameplay.json"); },
-         "gameplay.json: not a JSON object"},
+         "gameplay.json: ", "not valid JSON"},
         {"gameplay field missing",
          [](BrokenAssetsRun& t) {
              t.Edit("gameplay.json", [](Json& j) { j["camera"].erase("fieldOfView"); });
@@ -85,7 +98,7 @@ TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAnd
          [](BrokenAssetsRun& t) { std::filesystem::remove(t.assets() / "gameplay.json"); },
          "gameplay.json: cannot be read"},
         {"themes truncated", [](BrokenAssetsRun& t) { t.Truncate("themes.json"); },
-         "themes.json: not valid JSON"},
+         "themes.json: ", "not valid JSON"},
         {"themes empty object", [](BrokenAssetsRun& t) { t.Write("themes.json", "{}"); },
          "themes.json: themes: missing"},
         {"themes null", [](BrokenAssetsRun& t) { t.Write("themes.json", "null"); },
@@ -96,7 +109,27 @@ TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAnd
         {"map index", [](BrokenAssetsRun& t) { t.Write("maps/index.json", "{}"); },
          "maps/index.json: firstLevel: missing"},
         {"boss map", [](BrokenAssetsRun& t) { t.Truncate("maps/boss.json"); },
-         "maps/boss.json: not valid JSON"},
+         "maps/boss.json: ", "not valid JSON"},
+        {"gameplay number too large",
+         [](BrokenAssetsRun& t) { t.TooLarge("gameplay.json", "/camera/fieldOfView"); },
+         "gameplay.json: camera.fieldOfView: not valid JSON", "number overflow"},
+        {"themes number too large",
+         [](BrokenAssetsRun& t) { t.TooLarge("themes.json", "/themes/1/fog/2"); },
+         "themes.json: themes[1].fog[2]: not valid JSON", "number overflow"},
+        {"map index number too large",
+         [](BrokenAssetsRun& t) { t.TooLarge("maps/index.json", "/firstLevel/0"); },
+         "maps/index.json: firstLevel[0]: not valid JSON", "number overflow"},
+        {"map index field of the wrong type",
+         [](BrokenAssetsRun& t) { t.Edit("maps/index.json", [](Json& j) { j["firstLevel"] = 5; }); },
+         "maps/index.json: firstLevel: "},
+        {"boss map number too large",
+         [](BrokenAssetsRun& t) { t.TooLarge("maps/boss.json", "/boxes/0/x"); },
+         "maps/boss.json: boxes[0].x: not valid JSON", "number overflow"},
+        {"boss map field of the wrong type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("maps/boss.json", [](Json& j) { j["accuracyLower"] = "good"; });
+         },
+         "maps/boss.json: accuracyLower: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +138,7 @@ TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAnd
         GameRun run = RunGame(RunArgs() + " --assets " + assets().string());
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_THAT(run.err, HasSubstr("huebrawl: " + (assets() / "").string() + c.message));
+        EXPECT_THAT(run.err, HasSubstr(c.detail));
         EXPECT_EQ(run.out, "");  // not one frame ran
     }
     GameRun run = RunGame(RunArgs() + " --assets " + (dir.path() / "nowhere").string());
@@ -117,6 +151,7 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
         const char* name;
         std::function<void(BrokenAssetsRun&)> brk;
         std::string message;  // the one line naming the fault
+        std::string detail = {};  // also on that line
     };
     const std::vector<Case> cases = {
         {"a theme",
@@ -125,22 +160,71 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
          },
          "themes.json: themes[0].terrain: \"moon\" is not a terrain"},
         {"a first-level map", [](BrokenAssetsRun& t) { t.Truncate("maps/first_1.json"); },
-         "maps/first_1.json: not valid JSON"},
+         "maps/first_1.json: ", "not valid JSON"},
         {"a normal map",
          [](BrokenAssetsRun& t) { std::filesystem::remove(t.assets() / "maps/normal_05.json"); },
          "maps/normal_05.json: cannot be read; map normal_01 plays in its place"},
         {"skins", [](BrokenAssetsRun& t) { t.Write("skins.json", "{}"); },
          "skins.json: \"skins\" must list 23 looks"},
-        {"identity", [](BrokenAssetsRun& t) { t.Truncate("identity.json"); },
-         "identity.json is not a JSON object; using defaults"},
-        {"ads", [](BrokenAssetsRun& t) { t.Truncate("ads.json"); },
-         "ads.json is not a JSON object; using defaults"},
-        {"analytics", [](BrokenAssetsRun& t) { t.Truncate("analytics.json"); },
-         "analytics.json is not a JSON object; using defaults"},
+        {"identity", [](BrokenAssetsRun& t) { t.Truncate("identity.json"); }, "identity.json: ",
+         "not valid JSON"},
+        {"ads", [](BrokenAssetsRun& t) { t.Truncate("ads.json"); }, "ads.json: ",
+         "not valid JSON"},
+        {"analytics", [](BrokenAssetsRun& t) { t.Truncate("analytics.json"); }, "analytics.json: ",
+         "not valid JSON"},
         {"remote defaults", [](BrokenAssetsRun& t) { t.Truncate("remote_defaults.json"); },
-         "remote_defaults.json is not a JSON object"},
-        {"settings", [](BrokenAssetsRun& t) { t.Truncate("settings.json"); },
+         "remote_defaults.json: ", "not valid JSON"},
+        {"settings", [](BrokenAssetsRun& t) { t.Truncate("settings.json"); }, "settings.json: ",
+         "not valid JSON"},
+        {"settings not an object", [](BrokenAssetsRun& t) { t.Write("settings.json", "[1]"); },
          "settings.json: not a JSON object"},
+        // A number too large for any type, and a field of the wrong type, in each file.
+        {"a normal map's number",
+         [](BrokenAssetsRun& t) { t.TooLarge("maps/normal_05.json", "/accuracyUpper"); },
+         "maps/normal_05.json: accuracyUpper: not valid JSON", "plays in its place"},
+        {"a normal map's type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("maps/normal_05.json", [](Json& j) { j["boxes"] = 3; });
+         },
+         "maps/normal_05.json: boxes: ", "plays in its place"},
+        {"a theme's type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("themes.json", [](Json& j) { j["themes"][2]["camera"] = "blue"; });
+         },
+         "themes.json: themes[2].camera: must be an array", "plays in its place"},
+        {"skins number", [](BrokenAssetsRun& t) { t.TooLarge("skins.json", "/skins/3/head"); },
+         "skins.json: skins[3].head: not valid JSON"},
+        {"identity number",
+         [](BrokenAssetsRun& t) { t.TooLarge("identity.json", "/lookupTimeoutSeconds"); },
+         "identity.json: lookupTimeoutSeconds: not valid JSON", "using defaults"},
+        {"identity type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("identity.json", [](Json& j) { j["lookupTimeoutSeconds"] = "slow"; });
+         },
+         "identity.json: lookupTimeoutSeconds: has the wrong type", "keeping its default"},
+        {"ads number", [](BrokenAssetsRun& t) { t.TooLarge("ads.json", "/bannerDelaySeconds"); },
+         "ads.json: bannerDelaySeconds: not valid JSON", "using defaults"},
+        {"ads type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("ads.json", [](Json& j) { j["bannerDelaySeconds"] = true; });
+         },
+         "ads.json: bannerDelaySeconds: has the wrong type", "keeping its default"},
+        {"analytics number",
+         [](BrokenAssetsRun& t) { t.TooLarge("analytics.json", "/remoteConfigFetchTimeExpire"); },
+         "analytics.json: remoteConfigFetchTimeExpire: not valid JSON", "using defaults"},
+        {"analytics type",
+         [](BrokenAssetsRun& t) {
+             t.Edit("analytics.json", [](Json& j) { j["remoteConfigFetchTimeExpire"] = "1h"; });
+         },
+         "analytics.json: remoteConfigFetchTimeExpire: has the wrong type"},
+        {"remote defaults number",
+         [](BrokenAssetsRun& t) {
+             t.TooLarge("remote_defaults.json", "/default_max_games_between_interstitial_ads");
+         },
+         "remote_defaults.json: default_max_games_between_interstitial_ads: not valid JSON"},
+        {"settings number",
+         [](BrokenAssetsRun& t) { t.TooLarge("settings.json", "/attributionActive"); },
+         "settings.json: attributionActive: not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +237,8 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
         for (std::string line; std::getline(lines, line);) {
             if (line.find(c.message) != std::string::npos) naming.push_back(line);
         }
-        EXPECT_EQ(naming.size(), 1u) << run.err;
+        ASSERT_EQ(naming.size(), 1u) << run.err;
+        EXPECT_THAT(naming[0], HasSubstr(c.detail));
         Json dump = Json::parse(run.out);
         EXPECT_EQ(dump["phase"], 6);
         EXPECT_GT(dump["battle"]["total"].get<int>(), 0);

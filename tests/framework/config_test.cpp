@@ -42,6 +42,24 @@ TEST(ConfigTable, ReadsRowsAndRefusesPositionsOutsideIt) {
     EXPECT_EQ(broken.Count(), 0);
 }
 
+// A number no type can hold and a field of the wrong type: the first loses the table, which
+// stays Initial, the second only that field; each warning names where.
+TEST(ConfigTable, AnOverflowingNumberOrAWrongTypeIsReportedWithItsField) {
+    LogCapture log;
+    RewardTable overflow;
+    overflow.SetDataFromText(R"([{"name":"coin","amount":5}, {"name":"gem","amount":1e999}])");
+    EXPECT_EQ(overflow.cofStatus.status, Status::Initial);
+    EXPECT_EQ(overflow.Count(), 0);
+    EXPECT_TRUE(log.Contains("config table: [1].amount: not valid JSON")) << log.Lines().back();
+
+    RewardTable mistyped;
+    mistyped.SetDataFromText(R"([{"name":"coin","amount":"five"}])");
+    EXPECT_EQ(mistyped.cofStatus.status, Status::Loaded);
+    ASSERT_EQ(mistyped.Count(), 1);
+    EXPECT_EQ(mistyped[0]->amount, 0);
+    EXPECT_TRUE(log.Contains("\"amount\" has the wrong type")) << log.Lines().back();
+}
+
 class ConfigManagerTest : public test::EngineTest {
 protected:
     ConfigManagerTest() : manager(Make("configs").AddComponent<ConfigManager>()) {}

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 
 #include "engine/engine_fixture.h"
+#include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/screen.h"
 #include "framework/device/device_profile.h"
 #include "framework/device/fps_manager.h"
@@ -51,6 +55,35 @@ TEST(MachineScore, CoresAndMemoryAddUpToACappedScore) {
     EXPECT_FLOAT_EQ(ScoreMachine({64, 512 * GiB}, w), 100.0f);
     // A machine that reports nothing is treated as the slowest.
     EXPECT_EQ(DeviceProfile::GetDeviceProfileByScore(ScoreMachine({}, w)), ProfileRange::VeryLow);
+}
+
+// The profile file is optional: a number no type can hold, or a field of the wrong type, is
+// logged naming the file and field, and the weights fall back to their defaults.
+TEST(MachineScore, ABadProfileFileIsNamedAndTheDefaultsStand) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "hb-device-profile-test";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : {Case{R"({"machineScore": {"pointsPerCore": 9, "maxScore": 1e999}})",
+                               "device_profile.json: machineScore.maxScore: not valid JSON"},
+                          Case{R"({"machineScore": {"maxScore": "high"}})",
+                               "device_profile.json: machineScore.maxScore: has the wrong type"}}) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dir / "device_profile.json") << c.text;
+        Resources::SetRoots({dir});
+        LogCapture log;
+        const MachineScoreWeights w = MachineHardwareScore::LoadWeights();
+        const MachineScoreWeights defaults;
+        EXPECT_EQ(w.pointsPerCore, defaults.pointsPerCore);
+        EXPECT_EQ(w.maxScore, defaults.maxScore);
+        EXPECT_TRUE(log.Contains(c.message)) << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    }
+    Resources::SetRoots({});
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FPSManagerSettings, LevelsScaleTheResolutionFromTheScreenDpi) {

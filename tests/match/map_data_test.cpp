@@ -160,7 +160,8 @@ TEST(MapData, RefusesTextThatIsNotAJsonObject) {
     MapData out;
     std::string error;
     EXPECT_FALSE(ParseMapData("{\"boxes\": [", "broken.json", MapRole::Normal, out, error));
-    EXPECT_NE(error.find("broken.json: not valid JSON"), std::string::npos) << error;
+    // Where the text stops is named: the element the open list was waiting for.
+    EXPECT_NE(error.find("broken.json: boxes[0]: not valid JSON"), std::string::npos) << error;
     EXPECT_FALSE(ParseMapData("[1, 2]", "list.json", MapRole::Normal, out, error));
     EXPECT_EQ(error, "list.json: must be an object");
 }

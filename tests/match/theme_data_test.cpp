@@ -99,7 +99,8 @@ TEST(ThemeData, TooFewThemesAreMadeUpFromTheFirstValidOne) {
 TEST(ThemeData, AFileWithNoUsableThemeFails) {
     const Case cases[] = {
         {"", "t.json: not valid JSON"},
-        {R"({"themes": [{"name": "t")", "t.json: not valid JSON"},
+        {R"({"themes": [{"name": "t")", "t.json: themes[0].name: not valid JSON"},
+        {R"({"themes": [{"name": 1e999}]})", "t.json: themes[0].name: not valid JSON"},
         {"null", "t.json: must be an object"},
         {"{}", "t.json: themes: missing"},
         {R"({"themes": []})", "t.json: themes: must hold 5 themes, holds none"},

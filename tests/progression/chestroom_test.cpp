@@ -1,5 +1,6 @@
 // The chest room: prizes, keys, the video's three extra keys, the item chest and the exit.
 #include <algorithm>
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,27 @@ TEST_F(ChestroomTest, AnItemChestOwnsTheItemAndOpensTheItemPanelLater) {
     const Handle<Transform>& list = item[0] == 2 ? room->chestHatsTransf : room->chestSkinsTransf;
     EXPECT_TRUE(list->GetChild(item[1]).gameObject().activeSelf());
     EXPECT_EQ(list->parent(), &room->chests[ChestHolding(item)]->transform());
+}
+
+// A record held in memory may carry any number (the sanitizer build stops at an overflow);
+// the prizes it collects stop at the caps.
+TEST_F(ChestroomTest, PrizesOnAnExtremeRecordStopAtTheCaps) {
+    Build(3, 1);
+    UserData& record = *GSystem::userData;
+    record.money = INT_MAX;
+    record.unlockedItemCounts[2] = INT_MIN;
+    room->EnterChestroom();
+    gm->phase = GameManager::kChestroom;
+    Frames(40);
+    const ItemPair item = room->rarePrizeData;
+    ASSERT_TRUE(item[0] == 2 || item[0] == 3);
+    room->chests[FirstMoneyChest()]->Open();
+    EXPECT_EQ(record.Money(), UserData::maxMoney);
+    Frames(40);
+    record.unlockedItemCounts[item[0]] = INT_MAX;
+    room->chests[ChestHolding(item)]->Open();
+    EXPECT_EQ(*record.ItemCell(item[0], item[1]), 1);
+    EXPECT_EQ(record.unlockedItemCounts[item[0]], UserData::itemCounts[item[0]]);
 }
 
 TEST_F(ChestroomTest, LeavingGoesToTheShopOnlyAfterTheFirstTournament) {
