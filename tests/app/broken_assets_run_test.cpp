@@ -421,12 +421,6 @@ std::vector<BadAsset> BadAssetCases() {
         if (c.file == "remote_defaults.json" && c.damage == Damage::HugeStrings) {
             c.stillValid = true;
         }
-        if (c.damage == Damage::WrongTypes &&
-            (c.file == "identity.json" || c.file == "ads.json" || c.file == "analytics.json")) {
-            c.knownFault =
-                "each field of the wrong type is logged as 'JSON record: the field \"...\" has "
-                "the wrong type or length; keeping its default', which does not name the file";
-        }
         if (c.file == "remote_defaults.json" && c.damage == Damage::HugeNumbers) {
             c.knownFault =
                 "remote_defaults.json takes delays of 1e308 and -9223372036854775808 seconds "
