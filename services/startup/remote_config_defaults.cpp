@@ -1,5 +1,6 @@
 #include "services/startup/remote_config_defaults.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,13 @@
 #include "engine/resources.h"
 
 namespace hb {
+namespace {
+
+// The defaults are counts and delays in seconds; past this a value is a typo or damage, and
+// as a delay it would hold the ads off for ever (or, negative, not at all).
+constexpr double kLargestDefault = 1e9;
+
+}  // namespace
 
 RemoteDefaults ParseRemoteDefaults(std::string_view text) {
     nlohmann::ordered_json json;
@@ -30,6 +38,9 @@ RemoteDefaults ParseRemoteDefaults(std::string_view text) {
             defaults.emplace_back(key, value.get<std::string>());
         } else if (value.is_boolean()) {
             defaults.emplace_back(key, value.get<bool>());
+        } else if (value.is_number() && !(std::fabs(value.get<double>()) <= kLargestDefault)) {
+            Log::Warning(std::string(kRemoteDefaultsResource) + ": \"" + key +
+                         "\" is beyond a count or a delay in seconds any setting holds; skipped");
         } else if (value.is_number_integer()) {
             defaults.emplace_back(key, value.get<int64_t>());
         } else if (value.is_number()) {

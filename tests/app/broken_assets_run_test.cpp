@@ -310,8 +310,6 @@ struct BadAsset {
     // Set when the damaged file is still one the game may play as it is (free text grown
     // long), so nothing need be said of it.
     bool stillValid = false;
-    // A fault found and not yet mended elsewhere; the case is skipped with this as its reason.
-    const char* knownFault = nullptr;
 };
 
 void PrintTo(const BadAsset& c, std::ostream* os) {
@@ -322,7 +320,6 @@ class BadAssetRun : public BrokenAssetsRun, public ::testing::WithParamInterface
 
 TEST_P(BadAssetRun, NeitherCrashesNorLosesTheSaveAndNamesTheFile) {
     const BadAsset& c = GetParam();
-    if (c.knownFault) GTEST_SKIP() << c.knownFault;
     const std::filesystem::path data = dir.path() / "data";
     SaveMarkedRecord(data);
     switch (c.damage) {
@@ -420,11 +417,6 @@ std::vector<BadAsset> BadAssetCases() {
         // The defaults are the remote values' stand-ins, free text included.
         if (c.file == "remote_defaults.json" && c.damage == Damage::HugeStrings) {
             c.stillValid = true;
-        }
-        if (c.file == "remote_defaults.json" && c.damage == Damage::HugeNumbers) {
-            c.knownFault =
-                "remote_defaults.json takes delays of 1e308 and -9223372036854775808 seconds "
-                "without a word";
         }
     }
     return cases;
