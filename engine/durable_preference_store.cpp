@@ -2,25 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <set>
 #include <system_error>
 
+#include "engine/file_stamp.h"
 #include "engine/log.h"
 
 namespace hb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.native() + std::string(suffix));
@@ -39,12 +30,12 @@ bool Exists(const fs::path& file) {
 // again next time, never a stale -wal beside a fresh database, which would be replayed into
 // it. Returns the new name of the main file, or nothing with error set.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-    fs::path aside = WithSuffix(file, ".broken-" + Timestamp());
+    fs::path aside = WithSuffix(file, ".broken-" + LocalFileStamp());
     // Two breakages within one second must not overwrite the first one's evidence.
     for (int n = 2;
          Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm"));
          ++n) {
-        aside = WithSuffix(file, ".broken-" + Timestamp() + "-" + std::to_string(n));
+        aside = WithSuffix(file, ".broken-" + LocalFileStamp() + "-" + std::to_string(n));
     }
     std::error_code ec;
     for (std::string_view companion : kCompanions) {

@@ -2,28 +2,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
+#include "engine/file_stamp.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 
 namespace hb {
 namespace {
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
 // A key that sorts after every kept copy of this second: the stamp, then "-02", "-03"...
 // (never a freed earlier one, which would sort as the oldest and be the first dropped).
 std::string FreeKey(const std::string& prefix) {
-    const std::string stamped = prefix + Timestamp();
+    const std::string stamped = prefix + LocalFileStamp();
     std::vector<std::string> taken = Prefs::KeysStartingWith(stamped);
     if (taken.empty()) return stamped;
     int last = 1;
