@@ -68,9 +68,10 @@ void BM_MovementPass(benchmark::State& state) {
     auto controller = std::make_shared<hb::AnimatorController>("bench");
     controller->AddState("Walk", 1.0f);
     for (int i = 0; i < count; ++i) {
-        hb::SceneObject& o = scene->CreateObject(std::string("f").append(std::to_string(i)), parent);
-        o.transform().SetPosition({hb::Random::Range(fm.x0, fm.x1), 0,
-                                   hb::Random::Range(fm.z0, fm.z1)});
+        hb::SceneObject& o =
+            scene->CreateObject(std::string("f").append(std::to_string(i)), parent);
+        o.transform().SetPosition(
+            {hb::Random::Range(fm.x0, fm.x1), 0, hb::Random::Range(fm.z0, fm.z1)});
         auto& f = o.AddComponent<hb::Fighter>();
         f.anim = &o.AddComponent<hb::Animator>(controller);
         fm.fighters.emplace_back(&f);
