@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/crowd_grid.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
 #include "engine/routine.h"
@@ -59,6 +60,9 @@ public:
     glm::vec3 vDir{0.0f}, vSep{0.0f}, vBox{0.0f};
     float d = 0;
     glm::vec3 velocity{0.0f};
+    // The movement pass finds each fighter's neighbours through a grid of the floor; set,
+    // it compares every pair instead, the reference the grid is measured and tested against.
+    bool allPairsSteering = false;
 
     std::array<int, 2> nextSlot{0, 0};
     std::array<std::vector<Handle<Fighter>>, 2> indexedFighters;
@@ -131,6 +135,22 @@ private:
     bool IsOpenSpot(const glm::vec3& spot) const;
     bool IsClearWay(const glm::vec3& from, const glm::vec3& spot) const;
     glm::vec3 GetMoveStepOut(Fighter& f);
+    // Bins the whole crowd where it stands, for the neighbour queries of this pass.
+    void PlaceCrowd();
+    // Follows fighter i of the list to where its step took it.
+    void FollowMoved(size_t i);
+    // The separation term of f at p: a push away from every living fighter within dSep.
+    glm::vec3 SeparationAllPairs(const Fighter& f, const glm::vec3& p);
+    glm::vec3 SeparationFromGrid(const Fighter& f, const glm::vec3& p);
+
+    struct Neighbour {
+        size_t index;  // in `fighters`
+        glm::vec3 offset;
+        float d;
+    };
+    CrowdGrid crowdGrid_;
+    std::vector<Neighbour> neighbours_;
+    bool crowdPlaced_ = false;  // the grid holds where the crowd stands now: inside a pass
 
     int redCount_ = 0, greenCount_ = 0;
     bool lineUpStopped_ = false;

@@ -1,6 +1,8 @@
 // The crowd's movement: one pass over every fighter per frame, the steering model shared by
 // all floor movement, and the line-up formation.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -80,11 +82,15 @@ void FightManager::Update() {
 }
 
 void FightManager::HandleMovement() {
+    crowdPlaced_ = false;
+    // Nothing is within a range of zero, so such a crowd has no neighbours to look up.
+    if (!allPairsSteering && dSep > 0.0f) PlaceCrowd();
     // Indexed, not iterated: a fighter reaching its slot may end the level, and nothing
     // in the pass adds to the list, but an index stays valid whatever a callee does.
     for (size_t i = 0; i < fighters.size(); ++i) {
         Fighter* f = fighters[i].Get();
         if (!f || f->dead) continue;
+
         switch (f->state) {
             case Fighter::kWandering:
                 f->Move(GetMoveWander(*f));
@@ -108,7 +114,40 @@ void FightManager::HandleMovement() {
             default:
                 break;
         }
+        if (crowdPlaced_) FollowMoved(i);
     }
+    crowdPlaced_ = false;
+}
+
+void FightManager::FollowMoved(size_t i) {
+    // The fighters after i steer round where it now is, as they do comparing every pair.
+    if (crowdGrid_.Count() != fighters.size()) {
+        PlaceCrowd();
+    } else if (const Fighter* f = fighters[i].Get()) {
+        crowdGrid_.Place(i, f->transform().position());
+    }
+}
+
+void FightManager::PlaceCrowd() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    glm::vec2 lo(inf), hi(-inf);
+    for (const Handle<Fighter>& handle : fighters) {
+        const Fighter* o = handle.Get();
+        if (!o) continue;
+        const glm::vec3 p = o->transform().position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        lo = glm::min(lo, glm::vec2(p.x, p.z));
+        hi = glm::max(hi, glm::vec2(p.x, p.z));
+    }
+    if (lo.x > hi.x) lo = hi = glm::vec2(0.0f);
+    // Dead fighters are binned too and passed over when asked for, as comparing every pair
+    // does: a fighter may fall while the pass runs.
+    crowdGrid_.Reset(dSep, lo, hi, fighters.size());
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        if (const Fighter* o = fighters[i].Get()) crowdGrid_.Place(i, o->transform().position());
+    }
+    neighbours_.reserve(fighters.size());
+    crowdPlaced_ = true;
 }
 
 void FightManager::StepRunner(Fighter& f) {
@@ -131,6 +170,8 @@ void FightManager::OnArrivedInLine() {
     } else {
         gm.GaugePower();
     }
+    // The end of the line-up may move more of the crowd than the one that arrived.
+    if (crowdPlaced_) PlaceCrowd();
 }
 
 void FightManager::StepChaser(Fighter& f) {
@@ -198,14 +239,7 @@ glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpee
     const glm::vec3 p = f.transform().position();
     vDir = Normalise(des - p);
 
-    vSep = glm::vec3(0.0f);
-    for (const Handle<Fighter>& handle : fighters) {
-        const Fighter* o = handle.Get();
-        if (!o || o == &f || o->dead) continue;
-        const glm::vec3 offset = p - o->transform().position();
-        d = std::max(glm::length(offset), kMinSeparation);
-        if (d < dSep) vSep += offset / (d * d * d);
-    }
+    vSep = crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
 
     vBox = glm::vec3(0.0f);
     for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
@@ -230,6 +264,36 @@ glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpee
     f.velocity = w;
     velocity = w * Time::deltaTime();
     return velocity;
+}
+
+glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p) {
+    glm::vec3 sep(0.0f);
+    for (const Handle<Fighter>& handle : fighters) {
+        const Fighter* o = handle.Get();
+        if (!o || o == &f || o->dead) continue;
+        const glm::vec3 offset = p - o->transform().position();
+        d = std::max(glm::length(offset), kMinSeparation);
+        if (d < dSep) sep += offset / (d * d * d);
+    }
+    return sep;
+}
+
+// Within dSep means within one cell; the pushes are summed in list order, as comparing
+// every pair sums them, so that the crowd moves the same to the last bit.
+glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p) {
+    neighbours_.clear();
+    crowdGrid_.ForEachNear(p, [&](size_t j) {
+        const Fighter* o = fighters[j].Get();
+        if (!o || o == &f || o->dead) return;
+        const glm::vec3 offset = p - o->transform().position();
+        d = std::max(glm::length(offset), kMinSeparation);
+        if (d < dSep) neighbours_.push_back({j, offset, d});
+    });
+    std::sort(neighbours_.begin(), neighbours_.end(),
+              [](const Neighbour& a, const Neighbour& b) { return a.index < b.index; });
+    glm::vec3 sep(0.0f);
+    for (const Neighbour& n : neighbours_) sep += n.offset / (n.d * n.d * n.d);
+    return sep;
 }
 
 void FightManager::AssignPosition(Fighter& f) {

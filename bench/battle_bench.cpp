@@ -1,5 +1,8 @@
-// One movement pass of a wandering crowd: the separation term compares every fighter with
-// every other, so the pass grows with the square of the crowd.
+// One movement pass of a wandering crowd, through the floor grid and comparing every pair,
+// in an arena of the game's size and in one grown with the crowd to keep the game's density
+// (60 fighters on the 10 x 12 floor, more than any map holds), with the fighters straight
+// under the scene or nested under World > Map > Fighters as the game holds them.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,7 +20,15 @@
 
 namespace {
 
+constexpr int kDensityCrowd = 60;  // fighters on the game's floor at the density kept
+
+enum Arena { kFixedArena = 0, kConstantDensity = 1 };
+enum Pass { kGrid = 0, kAllPairs = 1 };
+enum Nesting { kFlat = 0, kNested = 1 };
+
 void BM_MovementPass(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool grown = state.range(1) == kConstantDensity;
     hb::Time::Reset();
     hb::Random::InitState(7);
     auto scene = std::make_unique<hb::Scene>();
@@ -26,8 +37,10 @@ void BM_MovementPass(benchmark::State& state) {
     auto& gm = scene->CreateObject("GameManager").AddComponent<hb::GameManager>();
     gm.phase = hb::GameManager::kThrowing;
     auto& fm = scene->CreateObject("FightManager").AddComponent<hb::FightManager>();
-    fm.lengthX = 10;
-    fm.lengthZ = 12;
+    const float scale =
+        grown ? std::sqrt(static_cast<float>(count) / static_cast<float>(kDensityCrowd)) : 1.0f;
+    fm.lengthX = 10 * scale;
+    fm.lengthZ = 12 * scale;
     fm.lineInterval = 1;
     fm.fDir = 1;
     fm.fSep = 0.35f;
@@ -39,20 +52,26 @@ void BM_MovementPass(benchmark::State& state) {
     fm.speed = 1.4f;
     fm.speedRunning = 4;
     fm.attackRange = 0.9f;
+    fm.allPairsSteering = state.range(2) == kAllPairs;
     fm.Startup();
     for (int i = 0; i < 12; ++i) {
-        hb::SceneObject& box = scene->CreateObject("box" + std::to_string(i));
+        hb::SceneObject& box = scene->CreateObject(std::string("box").append(std::to_string(i)));
         box.transform().SetPosition({-4.0f + 2.0f * static_cast<float>(i % 5), 0.5f,
                                      -3.0f + 3.0f * static_cast<float>(i / 5)});
         gm.boxColliders.emplace_back(&box.AddComponent<hb::BoxCollider>());
     }
+    hb::Transform* parent = nullptr;
+    if (state.range(3) == kNested) {
+        for (const char* name : {"World", "Map", "Fighters"})
+            parent = &scene->CreateObject(name, parent).transform();
+    }
     auto controller = std::make_shared<hb::AnimatorController>("bench");
     controller->AddState("Walk", 1.0f);
-    const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        hb::SceneObject& o = scene->CreateObject("f" + std::to_string(i));
+        hb::SceneObject& o =
+            scene->CreateObject(std::string("f").append(std::to_string(i)), parent);
         o.transform().SetPosition(
-            {hb::Random::Range(-5.0f, 5.0f), 0, hb::Random::Range(-6.0f, 6.0f)});
+            {hb::Random::Range(fm.x0, fm.x1), 0, hb::Random::Range(fm.z0, fm.z1)});
         auto& f = o.AddComponent<hb::Fighter>();
         f.anim = &o.AddComponent<hb::Animator>(controller);
         fm.fighters.emplace_back(&f);
@@ -66,7 +85,21 @@ void BM_MovementPass(benchmark::State& state) {
     state.counters["fighters"] = count;
 }
 
-BENCHMARK(BM_MovementPass)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+void Crowds(benchmark::internal::Benchmark* b) {
+    for (int count : {60, 600, 5000, 20000}) {
+        for (int arena : {kFixedArena, kConstantDensity}) {
+            for (int pass : {kGrid, kAllPairs}) b->Args({count, arena, pass, kFlat});
+        }
+    }
+    for (int count : {600, 5000}) {
+        for (int pass : {kGrid, kAllPairs}) b->Args({count, kConstantDensity, pass, kNested});
+    }
+}
+
+BENCHMARK(BM_MovementPass)
+    ->ArgNames({"fighters", "dense", "allPairs", "nested"})
+    ->Apply(Crowds)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
