@@ -43,6 +43,7 @@
 #include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
+#include "scenes/pause_menu.h"
 
 namespace hb {
 namespace {
@@ -287,6 +288,10 @@ GameSession::Outcome GameSession::RunFrame() {
     auto begin = FrameStats::Clock::now();
     scene_->Tick(frameStep_);
     stats_.AddUpdate(FrameStats::Clock::now() - begin);
+    // The pause menu's Quit ends the run as the script's quit does.
+    if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->quitRequested) {
+        return Outcome::Quit;
+    }
     if (runner_ && !scriptDone_) runner_->AfterFrame();
     return Outcome::Ran;
 }

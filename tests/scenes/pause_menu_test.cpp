@@ -1,0 +1,159 @@
+// The pause menu over the real match: what it holds, what it gives back, and its switches.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/input.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
+#include "engine/scene_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "framework/gui/gui_manager_base.h"
+#include "framework/sound/sound_manager.h"
+#include "match/record_fixture.h"
+#include "scenes/pause_menu.h"
+#include "scenes/scene_catalog.h"
+
+namespace hb::test {
+namespace {
+
+// Sets its flag half a second of game time after it starts.
+class HalfSecond : public Component {
+public:
+    bool rang = false;
+    void Start() override { StartRoutine(Ring()); }
+
+private:
+    Routine Ring() {
+        co_await Seconds(0.5f);
+        rang = true;
+    }
+};
+
+class PauseMenuTest : public RecordTest {
+protected:
+    PauseMenuTest() {
+        Resources::SetRoots({HB_TEST_ASSETS});
+        RegisterScenes();
+        EXPECT_TRUE(scene->LoadScene("Gameplay1"));
+        Frames(2);
+        pause = PauseMenuHandler::Find();
+        EXPECT_NE(pause, nullptr);
+    }
+    ~PauseMenuTest() override {
+        scene.reset();
+        Resources::SetRoots({});
+        SceneRegistry::Clear();
+    }
+    void Escape() {
+        Input::QueueKeyDown(KeyCode::Escape);
+        Frames(1);
+        Input::QueueKeyUp(KeyCode::Escape);
+        Frames(1);
+    }
+    void Click(const char* name) {
+        SceneObject* object = scene->Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_TRUE(object->activeInHierarchy()) << name;
+        object->GetComponent<Button>()->onClick.Invoke();
+    }
+    bool CardShown() {
+        SceneObject* card = scene->Find("pauseCard");
+        return card && card->activeInHierarchy();
+    }
+    std::string Label(const char* name) {
+        return scene->Find(name)->GetComponent<Text>()->text;
+    }
+
+    PauseMenuHandler* pause = nullptr;
+};
+
+TEST_F(PauseMenuTest, EscapeHoldsGameTimeAndRoutinesAndGivesBackTheScaleItFound) {
+    HalfSecond& timer = Make("timer").AddComponent<HalfSecond>();
+    Time::SetTimeScale(0.5f);  // a slow motion under way
+    Frames(1);
+    Escape();
+    ASSERT_TRUE(CardShown());
+    EXPECT_TRUE(pause->paused());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    const float heldAt = Time::time();
+    Frames(120);
+    EXPECT_EQ(Time::time(), heldAt);
+    EXPECT_FALSE(timer.rang);
+
+    Escape();
+    EXPECT_FALSE(CardShown());
+    EXPECT_FALSE(pause->paused());
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    Frames(70);  // 0.58 s of game time at half speed
+    EXPECT_TRUE(timer.rang);
+}
+
+TEST_F(PauseMenuTest, AScaleSetDuringThePauseIsTheOneResumed) {
+    Click("pauseButton");
+    ASSERT_TRUE(CardShown());
+    // The slow motion counts real seconds, so it may end while the menu is open.
+    Time::SetTimeScale(1.0f);
+    const float heldAt = Time::time();
+    Frames(3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_NEAR(Time::time(), heldAt, 1e-6);
+    Time::SetTimeScale(0.25f);
+    Frames(1);
+    Click("pauseResume");
+    EXPECT_FALSE(CardShown());
+    EXPECT_EQ(Time::timeScale(), 0.25f);
+}
+
+TEST_F(PauseMenuTest, PlayingChannelsHoldAndResumeWithTheMenu) {
+    SoundManagerBase& sound = *SoundManagerBase::Instance();
+    AudioSource& music = *sound.getChannel(SoundManagerBase::CHANNEL_MUSIC_1);
+    music.SetClip(AudioClip::Create("tone", 44100 * 10, 1, 44100));
+    music.SetLoop(true);
+    music.Play();
+    ASSERT_TRUE(music.isPlaying());
+    Escape();
+    EXPECT_FALSE(music.isPlaying());
+    Escape();
+    EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(PauseMenuTest, TheSwitchesAreStoredAndSilenceAtOnce) {
+    SoundManagerBase& sound = *SoundManagerBase::Instance();
+    AudioSource& music = *sound.getChannel(SoundManagerBase::CHANNEL_MUSIC_1);
+    music.SetVolume(0.8f);
+    Escape();
+    EXPECT_EQ(Label("pauseMusicText"), "Music: On");
+    EXPECT_EQ(Label("pauseSoundText"), "Sound: On");
+
+    Click("pauseMusic");
+    EXPECT_EQ(store.GetInt("music"), 0);
+    EXPECT_EQ(music.volume(), 0.0f);  // no fade while game time stands still
+    EXPECT_EQ(Label("pauseMusicText"), "Music: Off");
+    Click("pauseSound");
+    EXPECT_EQ(store.GetInt("sound"), 0);
+    EXPECT_FALSE(sound.isSoundOn);
+    EXPECT_EQ(Label("pauseSoundText"), "Sound: Off");
+
+    Click("pauseMusic");
+    EXPECT_EQ(store.GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(music.volume(), 0.8f);
+    Click("pauseSound");
+    EXPECT_EQ(store.GetInt("sound"), 1);
+    EXPECT_TRUE(sound.isSoundOn);
+}
+
+TEST_F(PauseMenuTest, QuitAndFullscreenAreRequestsTheAppPicksUp) {
+    Escape();
+    EXPECT_FALSE(pause->quitRequested);
+    EXPECT_FALSE(pause->TakeFullscreenRequest());
+    Click("pauseFullscreen");
+    EXPECT_TRUE(pause->TakeFullscreenRequest());
+    EXPECT_FALSE(pause->TakeFullscreenRequest());  // one toggle per press
+    Click("pauseQuit");
+    EXPECT_TRUE(pause->quitRequested);
+}
+
+}  // namespace
+}  // namespace hb::test
