@@ -332,6 +332,9 @@ std::string GameSession::DumpState() {
     }
     if (nlohmann::ordered_json camera = DumpCamera(); !camera.is_null()) dump["camera"] = camera;
     if (nlohmann::ordered_json theme = DumpTheme(); !theme.is_null()) dump["theme"] = theme;
+    if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->paused()) {
+        dump["paused"] = true;
+    }
     if (ObjectPool::Instance()) dump["balls"] = DumpBalls();
     // Pooled objects by name: how many are handed out and how many copies exist.
     if (ObjectPool* pool = ObjectPool::Instance()) {

@@ -31,6 +31,16 @@ private:
     }
 };
 
+// Sets the time scale during a frame, as the slow motion's real-time routine does.
+class ScaleSetter : public Component {
+public:
+    float next = -1.0f;
+    void Update() override {
+        if (next >= 0.0f) Time::SetTimeScale(next);
+        next = -1.0f;
+    }
+};
+
 class PauseMenuTest : public RecordTest {
 protected:
     PauseMenuTest() {
@@ -91,15 +101,16 @@ TEST_F(PauseMenuTest, EscapeHoldsGameTimeAndRoutinesAndGivesBackTheScaleItFound)
 }
 
 TEST_F(PauseMenuTest, AScaleSetDuringThePauseIsTheOneResumed) {
+    ScaleSetter& setter = Make("slow motion").AddComponent<ScaleSetter>();
     Click("pauseButton");
     ASSERT_TRUE(CardShown());
     // The slow motion counts real seconds, so it may end while the menu is open.
-    Time::SetTimeScale(1.0f);
+    setter.next = 1.0f;
     const float heldAt = Time::time();
     Frames(3);
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_NEAR(Time::time(), heldAt, 1e-6);
-    Time::SetTimeScale(0.25f);
+    EXPECT_EQ(Time::time(), heldAt);
+    setter.next = 0.25f;
     Frames(1);
     Click("pauseResume");
     EXPECT_FALSE(CardShown());
