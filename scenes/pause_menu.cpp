@@ -225,8 +225,7 @@ void BuildPauseMenu(Scene& scene) {
     PauseMenuHandler& handler = object.AddComponent<PauseMenuHandler>();
     handler.guiName = "PauseMenu";
     Handle<PauseMenuHandler> owner(handler);
-    handler.panelTemplate = {"PauseMenu",
-                             [owner](Transform* parent) -> SceneObject& {
+    handler.panelTemplate = {"PauseMenu", [owner](Transform* parent) -> SceneObject& {
                                  return BuildCard(parent, owner);
                              }};
     if (manager->listHandler.size() <= static_cast<size_t>(GUIName::UIPauseHandler)) {

@@ -9,8 +9,11 @@
 #include "engine/scene_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_query.h"
 #include "framework/gui/gui_manager_base.h"
 #include "framework/sound/sound_manager.h"
+#include "match/game_manager.h"
+#include "match/player.h"
 #include "match/record_fixture.h"
 #include "scenes/pause_menu.h"
 #include "scenes/scene_catalog.h"
@@ -68,13 +71,22 @@ protected:
         ASSERT_TRUE(object->activeInHierarchy()) << name;
         object->GetComponent<Button>()->onClick.Invoke();
     }
+    void TapAt(glm::vec2 p) {
+        Input::QueuePress(p);
+        Frames(1);
+        Input::QueueRelease(p);
+        Frames(1);
+    }
+    glm::vec2 CentreOf(const std::string& name) {
+        UiElementInfo info;
+        EXPECT_TRUE(FindUiElement(name, info)) << name;
+        return info.center;
+    }
     bool CardShown() {
         SceneObject* card = scene->Find("pauseCard");
         return card && card->activeInHierarchy();
     }
-    std::string Label(const char* name) {
-        return scene->Find(name)->GetComponent<Text>()->text;
-    }
+    std::string Label(const char* name) { return scene->Find(name)->GetComponent<Text>()->text; }
 
     PauseMenuHandler* pause = nullptr;
 };
@@ -115,6 +127,29 @@ TEST_F(PauseMenuTest, AScaleSetDuringThePauseIsTheOneResumed) {
     Click("pauseResume");
     EXPECT_FALSE(CardShown());
     EXPECT_EQ(Time::timeScale(), 0.25f);
+}
+
+TEST_F(PauseMenuTest, PressesOnTheMenuAndItsButtonNeverReachTheMatch) {
+    GameManager& gm = *GameManager::Instance();
+    ASSERT_EQ(gm.phase, GameManager::kAimPrompt);
+    TapAt(CentreOf("pauseButton"));
+    ASSERT_TRUE(pause->paused());
+    EXPECT_EQ(gm.phase, GameManager::kAimPrompt);
+    TapAt(CentreOf("pauseCard"));
+    TapAt(CentreOf("pauseShade") + glm::vec2(0.0f, 400.0f));
+    EXPECT_EQ(gm.phase, GameManager::kAimPrompt);
+    Escape();
+    TapAt(CentreOf("pauseButton") - glm::vec2(200.0f, 200.0f));  // the arena takes this one
+    EXPECT_EQ(gm.phase, GameManager::kThrowing);
+    // While throwing (the first tap threw; the hand has its ball again), a tap on the pause
+    // button is no throw, nor a tap on the card.
+    Frames(120);
+    ASSERT_EQ(gm.phase, GameManager::kThrowing);
+    ASSERT_FALSE(Player::Instance()->recharging);
+    TapAt(CentreOf("pauseButton"));
+    ASSERT_TRUE(pause->paused());
+    TapAt(CentreOf("pauseCard"));
+    EXPECT_FALSE(Player::Instance()->recharging);
 }
 
 TEST_F(PauseMenuTest, PlayingChannelsHoldAndResumeWithTheMenu) {
