@@ -83,9 +83,11 @@ SceneObject& BuildCard(Transform* parent, Handle<PauseMenuHandler> owner) {
     for (const Row& row : rows) {
         Button& button =
             UiButton(row.name, body, {{0.5f, 1.0f}, {0, y}, {640, 140}}, row.label, row.color);
+        // The click after the action: it then sounds out of the pause, and not at all once
+        // the sound is switched off.
         button.onClick.AddListener([owner, action = row.action] {
-            SoundManager::Play_btnClick();
             Act(owner, action);
+            SoundManager::Play_btnClick();
         });
         Text* label = button.transform().GetChild(0).GetComponent<Text>();
         if (std::string(row.name) == "pauseMusic") menu.musicLabel = label;
@@ -238,8 +240,8 @@ void BuildPauseMenu(Scene& scene) {
     Button& button = UiButton("pauseButton", &canvas.transform(),
                               {{1.0f, 1.0f}, {-28, -28}, {120, 120}}, "II", kButton);
     button.onClick.AddListener([owner] {
-        SoundManager::Play_btnClick();
         Act(owner, &PauseMenuHandler::Pause);
+        SoundManager::Play_btnClick();
     });
 }
 
