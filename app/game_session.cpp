@@ -37,13 +37,13 @@
 #include "progression/geo_country.h"
 #include "progression/identity.h"
 #include "progression/shop_manager.h"
+#include "scenes/pause_menu.h"
 #include "scenes/scene_catalog.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/simulated_ad_service.h"
 #include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
-#include "scenes/pause_menu.h"
 
 namespace hb {
 namespace {
