@@ -54,6 +54,16 @@ void Bot::BeforeFrame(double frameStep) {
         return;
     }
     wait_ -= frameStep;
+    // A pause menu left open (a script's Escape) would hold the match forever: play on.
+    if (FindClickPoint("pauseResume", pausePoint_, pauseError_)) {
+        if (hand_ != Hand::Up) {
+            Input::QueueRelease();
+            hand_ = Hand::Up;
+        } else {
+            Tap(pausePoint_);
+        }
+        return;
+    }
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         Shop();

@@ -37,6 +37,7 @@
 #include "progression/geo_country.h"
 #include "progression/identity.h"
 #include "progression/shop_manager.h"
+#include "scenes/pause_menu.h"
 #include "scenes/scene_catalog.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/simulated_ad_service.h"
@@ -280,6 +281,10 @@ GameSession::Outcome GameSession::RunFrame() {
     auto begin = FrameStats::Clock::now();
     scene_->Tick(frameStep_);
     stats_.AddUpdate(FrameStats::Clock::now() - begin);
+    // The pause menu's Quit ends the run as the script's quit does.
+    if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->quitRequested) {
+        return Outcome::Quit;
+    }
     if (runner_ && !scriptDone_) runner_->AfterFrame();
     return Outcome::Ran;
 }
@@ -320,6 +325,9 @@ std::string GameSession::DumpState() {
     }
     if (nlohmann::ordered_json camera = DumpCamera(); !camera.is_null()) dump["camera"] = camera;
     if (nlohmann::ordered_json theme = DumpTheme(); !theme.is_null()) dump["theme"] = theme;
+    if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->paused()) {
+        dump["paused"] = true;
+    }
     if (ObjectPool::Instance()) dump["balls"] = DumpBalls();
     // Pooled objects by name: how many are handed out and how many copies exist.
     if (ObjectPool* pool = ObjectPool::Instance()) {

@@ -171,6 +171,8 @@ struct KeySpec {
     std::string_view meaning;
 };
 constexpr std::array kKeys = {
+    KeySpec{"Escape", "pause menu on / off (also the pause button top right)"},
+    KeySpec{"Ctrl+Q", "quit"},
     KeySpec{"F11", "fullscreen on / off"},
     KeySpec{"F12", "save a screenshot in the data directory's screenshots/"},
     KeySpec{"F1", "debug panel (for testers; also five quick taps top left)"},

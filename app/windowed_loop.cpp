@@ -24,6 +24,7 @@
 #include "framework/device/fps_manager.h"
 #include "framework/device/hardware_score.h"
 #include "framework/screenshot/screenshot_names.h"
+#include "scenes/pause_menu.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {
@@ -161,6 +162,10 @@ int RunWindowed(GameSession& session, const Options& options) {
             switch (session.RunFrame()) {
                 case GameSession::Outcome::Ran:
                     budget.FrameRan();
+                    if (PauseMenuHandler* pause = PauseMenuHandler::Find();
+                        pause && pause->TakeFullscreenRequest()) {
+                        window->ToggleFullscreen();
+                    }
                     if (Input::GetKeyDown(KeyCode::F12)) saveScreenshot();
                     break;
                 case GameSession::Outcome::ScriptFinished:

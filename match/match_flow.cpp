@@ -98,7 +98,7 @@ void GameManager::StepPhase() {
             if (Input::GetMouseButtonDown() && !IsPointerOverUIObject()) TapToStart();
             break;
         case kAimPrompt:
-            if (Input::GetMouseButtonDown()) {
+            if (Input::GetMouseButtonDown() && !IsPointerOverUIObject()) {
                 phase = kThrowing;
                 Show(dragToAimPanel, false);
                 Opponent::Instance()->AutoThrow();

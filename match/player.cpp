@@ -74,7 +74,8 @@ void Player::Update() {
     } else if (mouseDown) {
         mouseDown = false;
         if (!recharging) ThrowBall();
-    } else if (held) {
+    } else if (held && !GameManager::IsPointerOverUIObject()) {
+        // A drag begun on a button (the pause button) or a modal card is not an aim.
         mouseDown = true;
         x = pointer.x;
         y = pointer.y;

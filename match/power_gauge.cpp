@@ -45,7 +45,8 @@ Routine GameManager::IGaugePower() {
     halfcycle = kHalfCycle;
     t0 = Time::time() - halfcycle;
     while (true) {
-        if (Input::GetMouseButton()) {
+        // A press an interface element takes (a button, the pause menu) is not a stop.
+        if (Input::GetMouseButton() && !IsPointerOverUIObject()) {
             power = GaugeBand(rot);
             FightManager::Instance()->SetFriendshipLevel(FriendshipLevelOfBand(power));
             co_await Seconds(kGaugeStopDelay);

@@ -24,6 +24,7 @@ std::optional<KeyCode> ToKey(SDL_Keycode k) {
         case SDLK_SPACE:
             return KeyCode::Space;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button pauses like Escape
             return KeyCode::Escape;
         case SDLK_RETURN:
             return KeyCode::Return;
@@ -148,6 +149,7 @@ private:
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) return false;
                 if (auto key = ToKey(e.key.keysym.sym)) Input::QueueKeyDown(*key);
                 break;
             case SDL_KEYUP:

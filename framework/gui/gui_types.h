@@ -50,6 +50,7 @@ struct GUIName {
     static constexpr int UIGamePlayHandler = 0;
     static constexpr int UIShopHandler = 1;
     static constexpr int UIMainMenuHandler = 2;
+    static constexpr int UIPauseHandler = 3;
 };
 
 }  // namespace hb

@@ -37,6 +37,7 @@
 #include "scenes/gameplay/result_panels.h"
 #include "scenes/gameplay/services_setup.h"
 #include "scenes/gameplay/ui_build.h"
+#include "scenes/pause_menu.h"
 
 namespace hb {
 namespace {
@@ -181,6 +182,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildGameManager(scene, tuning);
     BuildResultPanels(scene, *GameManager::Instance());
     BuildBossStageAndChestroom(scene, tuning);
+    BuildPauseMenu(scene);
 }
 
 }  // namespace hb
