@@ -220,19 +220,24 @@ TEST_F(NetFaultRun, QuitEndsTheRunWhileRequestsHang) {
         {200, "", true}, {200, R"({"status":"success","countryCode":"FR"})", false, "", 500}};
     for (const LocalHttpServer::Reply& reply : replies) {
         SCOPED_TRACE(reply.hang ? "never answers" : "slow drip");
-        std::filesystem::remove_all(dir.path() / "assets-net");
         LocalHttpServer server(reply);
-        const MeasuredRun run =
-            Run(Assets(server.origin(), 120.0), "frames 3\nquit\n", std::chrono::seconds(30));
-        EXPECT_FALSE(run.killed) << "still running after 30 s";
-        // The request was out when the script quit (the server may read it a moment later).
-        for (int i = 0; i < 100 && server.requests().empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Three frames may end before the request's worker has connected, on a loaded
+        // machine; a run that sent nothing proves nothing, so it is played again, and every
+        // run must end promptly all the same.
+        for (int attempt = 0; attempt < 3 && server.requests().empty(); ++attempt) {
+            std::filesystem::remove_all(dir.path() / "assets-net");
+            const MeasuredRun run =
+                Run(Assets(server.origin(), 120.0), "frames 3\nquit\n", std::chrono::seconds(30));
+            EXPECT_FALSE(run.killed) << "still running after 30 s";
+            EXPECT_EQ(run.status, 0) << run.err;
+            // The start takes a few seconds under the sanitizers; the time-outs would take 120.
+            EXPECT_LT(run.seconds, 20.0);
+            // The server may read a request that was out a moment after the game quit.
+            for (int i = 0; i < 100 && server.requests().empty(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         EXPECT_FALSE(server.requests().empty());
-        EXPECT_EQ(run.status, 0) << run.err;
-        // The start takes a few seconds under the sanitizers; the time-outs would take 120.
-        EXPECT_LT(run.seconds, 20.0);
     }
 }
 
