@@ -31,9 +31,18 @@ TEST(WindowRun, AScreenshotBeforeTheFirstFrameIsAScriptError) {
     TempDir dir;
     const std::filesystem::path shot = dir.path() / "shot.png";
     const std::string script = dir.Write("s.txt", "screenshot " + shot.string() + "\n").string();
-    const GameRun run =
-        RunGame("--seed 7 --data-dir " + (dir.path() / "data").string() + " --script " + script,
-                "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + KeepDriverLoaded());
+    // The game ends within moments of the display server's start, and xvfb-run then at times
+    // fails to remove its own folder while the server is still writing there, reporting that
+    // (status 5) in place of the game's status: such a run says nothing of the game.
+    GameRun run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run = RunGame("--seed 7 --data-dir " + (dir.path() / "data").string() + " --script " +
+                          script,
+                      "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + KeepDriverLoaded());
+        if (run.err.find("problem while cleaning up temporary directory") == std::string::npos) {
+            break;
+        }
+    }
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_THAT(run.err, HasSubstr("s.txt:1: screenshot before the first frame"));
     EXPECT_FALSE(std::filesystem::exists(shot));
