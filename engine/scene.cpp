@@ -63,7 +63,9 @@ SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         object.transform().parent_ = parent;
+        object.transform().InvalidateWorld();
         parent->children_.push_back(&object.transform());
+        object.RefreshActiveInHierarchy();
         // The transform was attached (and awoken) before it had a parent; a parent that is
         // inactive now makes the new object inactive in the hierarchy.
         if (!object.activeInHierarchy()) object.transform().onEnableCalled_ = false;
@@ -76,6 +78,7 @@ SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
 void Scene::Register(Component& component) {
     component.sequence_ = nextSequence_++;
     pendingStart_.push_back(&component);
+    startsMayRun_ = true;
 }
 
 void Scene::AddFrameStep(FrameStep step, void* context) {
@@ -111,6 +114,10 @@ void Scene::Tick(double unscaledStep) {
 }
 
 void Scene::RunStarts() {
+    // Components waiting under inactive objects (whole hidden menus) can wait for many
+    // frames; they are looked at again only after something may have let one start.
+    if (!startsMayRun_) return;
+    startsMayRun_ = false;
     startBatch_.clear();
     startBatch_.swap(pendingStart_);
     for (Component* c : startBatch_) {

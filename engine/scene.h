@@ -121,6 +121,7 @@ public:
 private:
     friend class SceneObject;
     friend class Transform;
+    friend class Component;
 
     bool Busy() const { return ticking_ || callbackDepth_ > 0 || routines_.InsideStep(); }
     void LeaveCallbacks();
@@ -162,6 +163,8 @@ private:
     uint64_t nextSequence_ = 1;
     bool ticking_ = false;
     bool updateListDirty_ = false;
+    // A component was added, enabled or activated since the last start step.
+    bool startsMayRun_ = false;
     int callbackDepth_ = 0;
     // Last, so services are destroyed first among members, with the frame steps they
     // registered still in place; the destructor's body has removed every object by then.
