@@ -305,6 +305,7 @@ void Scene::ApplySceneLoad() {
     }
     for (SceneObject* r : doomed) DestroyNow(*r);
     name_ = sceneName;
+    ++loadCount_;
     if (const SceneRegistry::Builder* build = SceneRegistry::Find(sceneName)) (*build)(*this);
 }
 

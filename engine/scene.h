@@ -54,6 +54,8 @@ public:
     // (and logs) when no scene of that name is registered.
     bool LoadScene(std::string_view name);
     const std::string& name() const { return name_; }
+    // Scenes loaded so far: a holder of look-ups made in one scene drops them when it moves.
+    uint64_t loadCount() const { return loadCount_; }
 
     // The first active object of that name, or nullptr.
     SceneObject* Find(std::string_view objectName) const;
@@ -161,6 +163,7 @@ private:
     std::string name_;
     std::string pendingLoad_;
     uint64_t nextSequence_ = 1;
+    uint64_t loadCount_ = 0;
     bool ticking_ = false;
     bool updateListDirty_ = false;
     // A component was added, enabled or activated since the last start step.
