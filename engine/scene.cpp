@@ -89,6 +89,12 @@ void Scene::RemoveFrameStep(void* context) {
     std::erase_if(frameSteps_, [context](const Step& s) { return s.context == context; });
 }
 
+// isActiveAndEnabled spelled out, so that the two passes over every started component read
+// two flags in place instead of making a call each.
+bool Scene::Steps(const Component& c) {
+    return !c.IsDestroyed() && c.enabled_ && c.owner_->activeInHierarchy_;
+}
+
 void Scene::Tick(double unscaledStep) {
     ticking_ = true;
     Time::Advance(unscaledStep);
@@ -97,14 +103,14 @@ void Scene::Tick(double unscaledStep) {
     // Index loops over lists that only change at the start and sweep steps.
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
+        if (Steps(*c)) c->Update();
     }
     for (size_t i = 0; i < frameSteps_.size(); ++i)
         frameSteps_[i].fn(*this, frameSteps_[i].context);
     routines_.ResumeTimed();
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+        if (Steps(*c)) c->LateUpdate();
     }
     routines_.ResumeEndOfFrame();
     FlushDestroys();

@@ -129,6 +129,7 @@ private:
     void LeaveCallbacks();
 
     static bool RunsBefore(const Component* a, const Component* b);
+    static bool Steps(const Component& c);
     void Register(Component& component);
     void RunStarts();
     void DestroyNow(Object& object);
