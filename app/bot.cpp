@@ -47,7 +47,8 @@ namespace {
 void CollectNamed(SceneObject& object, const std::string& name,
                   std::vector<Handle<SceneObject>>& out) {
     if (object.name == name) out.emplace_back(object);
-    for (Transform* child : object.transform().children()) CollectNamed(child->gameObject(), name, out);
+    for (Transform* child : object.transform().children())
+        CollectNamed(child->gameObject(), name, out);
 }
 
 }  // namespace
@@ -58,8 +59,8 @@ bool Bot::FindButton(const std::string& name, glm::vec2& point) {
         named_.clear();
         namedLoad_ = scene.loadCount();
     }
-    auto entry = std::find_if(named_.begin(), named_.end(),
-                              [&](const Named& n) { return n.name == name; });
+    auto entry =
+        std::find_if(named_.begin(), named_.end(), [&](const Named& n) { return n.name == name; });
     if (entry == named_.end()) {
         Named& added = named_.emplace_back();
         added.name = name;

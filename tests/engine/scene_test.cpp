@@ -73,7 +73,7 @@ TEST_F(SceneTest, KeptActivityFollowsEveryChangeAndWaitingComponentsStartOnTheNe
     parent.SetActive(false);
     child.AddComponent<Recorder>(j, "c");
     grand.SetActive(false);
-    Frames(3);  // frames with nothing new: the waiting list is not looked at
+    Frames(3);              // frames with nothing new: the waiting list is not looked at
     grand.SetActive(true);  // the parent is still inactive itself
     EXPECT_FALSE(child.activeInHierarchy());
     Frames(1);
@@ -96,8 +96,8 @@ TEST_F(SceneTest, KeptActivityFollowsEveryChangeAndWaitingComponentsStartOnTheNe
     made.transform().SetParent(&grand.transform());
     EXPECT_TRUE(under.activeInHierarchy());
     Frames(1);
-    EXPECT_THAT(j.lines, ElementsAre("u.Awake", "u.OnEnable", "u.Start", "c.Update",
-                                     "u.Update", "c.LateUpdate", "u.LateUpdate"));
+    EXPECT_THAT(j.lines, ElementsAre("u.Awake", "u.OnEnable", "u.Start", "c.Update", "u.Update",
+                                     "c.LateUpdate", "u.LateUpdate"));
 
     // Disabled on an active object, enabled after some frames.
     Recorder& late = grand.AddComponent<Recorder>(j, "late");
@@ -106,9 +106,9 @@ TEST_F(SceneTest, KeptActivityFollowsEveryChangeAndWaitingComponentsStartOnTheNe
     j.lines.clear();
     late.SetEnabled(true);
     Frames(1);
-    EXPECT_THAT(j.lines, ElementsAre("late.OnEnable", "late.Start", "c.Update", "u.Update",
-                                     "late.Update", "c.LateUpdate", "u.LateUpdate",
-                                     "late.LateUpdate"));
+    EXPECT_THAT(j.lines,
+                ElementsAre("late.OnEnable", "late.Start", "c.Update", "u.Update", "late.Update",
+                            "c.LateUpdate", "u.LateUpdate", "late.LateUpdate"));
 }
 
 TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
