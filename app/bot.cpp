@@ -1,5 +1,6 @@
 #include "app/bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/fight_manager.h"
@@ -39,6 +40,40 @@ float Bot::Jitter() {
     random_ ^= random_ >> 7;
     random_ ^= random_ << 17;
     return static_cast<float>(random_ >> 40) / static_cast<float>(1u << 23) - 1.0f;
+}
+
+namespace {
+
+void CollectNamed(SceneObject& object, const std::string& name,
+                  std::vector<Handle<SceneObject>>& out) {
+    if (object.name == name) out.emplace_back(object);
+    for (Transform* child : object.transform().children())
+        CollectNamed(child->gameObject(), name, out);
+}
+
+}  // namespace
+
+bool Bot::FindButton(const std::string& name, glm::vec2& point) {
+    Scene& scene = Scene::Current();
+    if (scene.loadCount() != namedLoad_) {
+        named_.clear();
+        namedLoad_ = scene.loadCount();
+    }
+    auto entry =
+        std::find_if(named_.begin(), named_.end(), [&](const Named& n) { return n.name == name; });
+    if (entry == named_.end()) {
+        Named& added = named_.emplace_back();
+        added.name = name;
+        for (SceneObject* root : scene.roots()) CollectNamed(*root, name, added.objects);
+        entry = named_.end() - 1;
+    }
+    bool shown = false;
+    for (const Handle<SceneObject>& object : entry->objects) {
+        // A destroyed one reads as none.
+        if (const SceneObject* o = object.Get(); o && o->activeInHierarchy()) shown = true;
+    }
+    std::string error;
+    return shown && FindClickPoint(name, point, error);
 }
 
 void Bot::Tap(glm::vec2 screen) {
@@ -215,8 +250,7 @@ void Bot::TakeButtons() {
     if (wait_ > 0) return;
     for (const std::string& name : buttons) {
         glm::vec2 point;
-        std::string error;
-        if (FindClickPoint(name, point, error)) {
+        if (FindButton(name, point)) {
             Tap(point);
             wait_ = kButtonPatience;
             return;
@@ -236,11 +270,10 @@ void Bot::Shop() {
     const UserData& record = *GSystem::userData;
     const int slot = shop->shopIndex;
     glm::vec2 point;
-    std::string error;
     if (shopping_ == ShopVisit::Buy) {
         shopping_ = ShopVisit::Wear;
         if (ShopManager::IsBuyable(slot) && record.Money() >= ShopManager::Price(slot) &&
-            FindClickPoint("buyRandomButton", point, error)) {
+            FindButton("buyRandomButton", point)) {
             Tap(point);
             wait_ = kButtonPatience;
             return;
@@ -252,7 +285,7 @@ void Bot::Shop() {
             const int* cell = record.ItemCell(slot, item);
             if (!cell || *cell != 1 || record.itemIndices[static_cast<size_t>(slot)] == item)
                 continue;
-            if (FindClickPoint("cell" + std::to_string(item), point, error)) {
+            if (FindButton("cell" + std::to_string(item), point)) {
                 Tap(point);
                 wait_ = kButtonPatience;
                 return;
@@ -268,8 +301,7 @@ void Bot::OpenChests() {
     if (wait_ > 0) return;
     for (const char* name : {"claimButton", "continueButton", "noThanksButton"}) {
         glm::vec2 point;
-        std::string error;
-        if (FindClickPoint(name, point, error)) {
+        if (FindButton(name, point)) {
             Tap(point);
             wait_ = kButtonPatience;
             return;

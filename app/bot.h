@@ -7,11 +7,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/handle.h"
 #include "engine/object.h"
 
 namespace hb {
 
 class Chest;
+class SceneObject;
 
 // The autoplayer: plays the match through the same pointer a player has. It reads what the
 // state dump shows (phase, fighters, the gauge's pointer, the buttons on screen) and answers
@@ -37,6 +39,9 @@ private:
     void OpenChests();
     void Shop();
     void Tap(glm::vec2 screen);
+    // FindClickPoint, skipped when no object of that name is active: the full look-up walks
+    // and lays out every canvas, for each name, on every frame the bot waits for a button.
+    bool FindButton(const std::string& name, glm::vec2& point);
 
     // Its own stream, so that the bot's jitter never shifts the game's random sequence.
     float Jitter();  // uniform in [-1, 1]
@@ -65,6 +70,14 @@ private:
     enum class ShopVisit { Buy, Wear, Leave };
     ShopVisit shopping_ = ShopVisit::Buy;
     glm::vec3 Velocity(ObjectId id, const glm::vec3& now) const;
+    // The objects of each name asked for, active or not, looked up once per scene (the
+    // screens build their buttons with the scene): the list is dropped at each scene load.
+    struct Named {
+        std::string name;
+        std::vector<Handle<SceneObject>> objects;
+    };
+    std::vector<Named> named_;
+    uint64_t namedLoad_ = ~uint64_t{0};
 };
 
 }  // namespace hb

@@ -22,6 +22,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_ || IsDestroyed()) return;
     enabled_ = enabled;
+    if (enabled) owner_->scene().startsMayRun_ = true;
     if (!owner_->activeInHierarchy()) return;
     Scene::CallbackScope scope(owner_->scene());
     if (enabled && !onEnableCalled_) {

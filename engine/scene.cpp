@@ -63,7 +63,9 @@ SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         object.transform().parent_ = parent;
+        object.transform().InvalidateWorld();
         parent->children_.push_back(&object.transform());
+        object.RefreshActiveInHierarchy();
         // The transform was attached (and awoken) before it had a parent; a parent that is
         // inactive now makes the new object inactive in the hierarchy.
         if (!object.activeInHierarchy()) object.transform().onEnableCalled_ = false;
@@ -76,6 +78,7 @@ SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
 void Scene::Register(Component& component) {
     component.sequence_ = nextSequence_++;
     pendingStart_.push_back(&component);
+    startsMayRun_ = true;
 }
 
 void Scene::AddFrameStep(FrameStep step, void* context) {
@@ -86,6 +89,12 @@ void Scene::RemoveFrameStep(void* context) {
     std::erase_if(frameSteps_, [context](const Step& s) { return s.context == context; });
 }
 
+// isActiveAndEnabled spelled out, so that the two passes over every started component read
+// two flags in place instead of making a call each.
+bool Scene::Steps(const Component& c) {
+    return !c.IsDestroyed() && c.enabled_ && c.owner_->activeInHierarchy_;
+}
+
 void Scene::Tick(double unscaledStep) {
     ticking_ = true;
     Time::Advance(unscaledStep);
@@ -94,14 +103,14 @@ void Scene::Tick(double unscaledStep) {
     // Index loops over lists that only change at the start and sweep steps.
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
+        if (Steps(*c)) c->Update();
     }
     for (size_t i = 0; i < frameSteps_.size(); ++i)
         frameSteps_[i].fn(*this, frameSteps_[i].context);
     routines_.ResumeTimed();
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+        if (Steps(*c)) c->LateUpdate();
     }
     routines_.ResumeEndOfFrame();
     FlushDestroys();
@@ -111,6 +120,10 @@ void Scene::Tick(double unscaledStep) {
 }
 
 void Scene::RunStarts() {
+    // Components waiting under inactive objects (whole hidden menus) can wait for many
+    // frames; they are looked at again only after something may have let one start.
+    if (!startsMayRun_) return;
+    startsMayRun_ = false;
     startBatch_.clear();
     startBatch_.swap(pendingStart_);
     for (Component* c : startBatch_) {
@@ -298,6 +311,7 @@ void Scene::ApplySceneLoad() {
     }
     for (SceneObject* r : doomed) DestroyNow(*r);
     name_ = sceneName;
+    ++loadCount_;
     if (const SceneRegistry::Builder* build = SceneRegistry::Find(sceneName)) (*build)(*this);
 }
 

@@ -54,6 +54,8 @@ public:
     // (and logs) when no scene of that name is registered.
     bool LoadScene(std::string_view name);
     const std::string& name() const { return name_; }
+    // Scenes loaded so far: a holder of look-ups made in one scene drops them when it moves.
+    uint64_t loadCount() const { return loadCount_; }
 
     // The first active object of that name, or nullptr.
     SceneObject* Find(std::string_view objectName) const;
@@ -121,11 +123,13 @@ public:
 private:
     friend class SceneObject;
     friend class Transform;
+    friend class Component;
 
     bool Busy() const { return ticking_ || callbackDepth_ > 0 || routines_.InsideStep(); }
     void LeaveCallbacks();
 
     static bool RunsBefore(const Component* a, const Component* b);
+    static bool Steps(const Component& c);
     void Register(Component& component);
     void RunStarts();
     void DestroyNow(Object& object);
@@ -160,8 +164,11 @@ private:
     std::string name_;
     std::string pendingLoad_;
     uint64_t nextSequence_ = 1;
+    uint64_t loadCount_ = 0;
     bool ticking_ = false;
     bool updateListDirty_ = false;
+    // A component was added, enabled or activated since the last start step.
+    bool startsMayRun_ = false;
     int callbackDepth_ = 0;
     // Last, so services are destroyed first among members, with the frame steps they
     // registered still in place; the destructor's body has removed every object by then.

@@ -13,11 +13,12 @@ SceneObject::SceneObject(Scene& scene, std::string objectName)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // so is every object below
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -25,6 +26,7 @@ void SceneObject::SetActive(bool active) {
     Scene::CallbackScope scope(*scene_);
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     OnHierarchyActiveChanged(wasActive);
 }
 
@@ -46,7 +48,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 
 void SceneObject::OnHierarchyActiveChanged(bool wasActive) {
     bool nowActive = activeInHierarchy();
-    if (nowActive != wasActive) ApplyActivation(nowActive);
+    if (nowActive == wasActive) return;
+    if (nowActive) scene_->startsMayRun_ = true;
+    ApplyActivation(nowActive);
 }
 
 void SceneObject::ApplyActivation(bool nowActive) {

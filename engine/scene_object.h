@@ -29,7 +29,7 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and every parent active: only such objects get per-frame steps.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -94,11 +94,18 @@ private:
     // its activity in the hierarchy on or off.
     void OnHierarchyActiveChanged(bool wasActive);
     void ApplyActivation(bool nowActive);
+    // Brings the kept activity in the hierarchy of this object and its subtree up to date
+    // from the active flags and the parent links; runs before any enable or disable step,
+    // so game code always reads the current value.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    // Kept, not walked up to the root on each read: it is asked several times per
+    // component per frame.
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;  // survives scene loads (roots only)
     size_t slot_ = 0;          // index in the scene's object list
 };

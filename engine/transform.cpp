@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -9,10 +10,44 @@
 
 namespace hb {
 
-glm::mat4 Transform::localToWorldMatrix() const {
+namespace {
+
+// Bit for bit, so that -0 against 0 or a NaN counts as the change it is to the matrix.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::RefreshWorld() const {
+    if (parent_) parent_->RefreshWorld();
+    if (worldValid_ && SameBits(seenPosition_, localPosition) &&
+        SameBits(seenRotation_, localRotation) && SameBits(seenScale_, localScale) &&
+        (!parent_ || seenParentRevision_ == parent_->revision_))
+        return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
                       glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (parent_) {
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation;
+        worldScale_ = parent_->worldScale_ * localScale;
+        seenParentRevision_ = parent_->revision_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation;
+        worldScale_ = localScale;
+    }
+    seenPosition_ = localPosition;
+    seenRotation_ = localRotation;
+    seenScale_ = localScale;
+    ++revision_;
+    worldValid_ = true;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    RefreshWorld();
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -20,8 +55,9 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
-                   : localPosition;
+    if (!parent_) return localPosition;
+    parent_->RefreshWorld();
+    return glm::vec3(parent_->world_ * glm::vec4(localPosition, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -29,7 +65,9 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    if (!parent_) return localRotation;
+    parent_->RefreshWorld();
+    return parent_->worldRotation_ * localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -74,7 +112,9 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    if (!parent_) return localScale;
+    parent_->RefreshWorld();
+    return parent_->worldScale_ * localScale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -100,6 +140,8 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    // A later parent may sit at the old one's address with the same revision count.
+    InvalidateWorld();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -114,7 +156,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        InvalidateWorld();
     }
+    gameObject().RefreshActiveInHierarchy();
     if (wasRoot != (parent_ == nullptr)) gameObject().scene().OnRootChanged(gameObject(), !parent_);
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,8 +11,9 @@
 namespace hb {
 
 // Placement of a scene object relative to its parent, and the parent/children links.
-// Every scene object has exactly one, created with it. World values are computed from
-// the chain of parents on each read, so they are always current.
+// Every scene object has exactly one, created with it. World values are kept between reads
+// and rebuilt only when a local value on the chain of parents, or the chain itself, has
+// changed since, so they are always current however the local values were written.
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -67,8 +69,26 @@ private:
     friend class Scene;
     void DetachFromParent();
 
+    // Brings the kept world values up to date, parents first.
+    void RefreshWorld() const;
+    void InvalidateWorld() { worldValid_ = false; }
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The local values are public fields, written directly all over the game, so the kept
+    // world values remember the exact local values (and the parent's revision) they were
+    // made from, and a read compares them instead of a setter marking the subtree dirty:
+    // a parent's change reaches the children through its revision.
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::vec3 seenPosition_{0.0f};
+    mutable glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 seenScale_{1.0f};
+    mutable uint64_t seenParentRevision_ = 0;
+    mutable uint64_t revision_ = 0;  // counts rebuilds of the world values
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace hb

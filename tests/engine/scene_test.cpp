@@ -64,6 +64,53 @@ TEST_F(SceneTest, InactiveObjectsGetNoStepsAndStartWaitsForActivation) {
     EXPECT_THAT(j.lines, ElementsAre("c.OnDisable"));
 }
 
+// Activity in the hierarchy is kept, and the start step skips its waiting list while
+// nothing changed: each way a waiting component can become able to start must reach both.
+TEST_F(SceneTest, KeptActivityFollowsEveryChangeAndWaitingComponentsStartOnTheNextFrame) {
+    SceneObject& grand = Make("grand");
+    SceneObject& parent = Make("parent", &grand.transform());
+    SceneObject& child = Make("child", &parent.transform());
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(j, "c");
+    grand.SetActive(false);
+    Frames(3);              // frames with nothing new: the waiting list is not looked at
+    grand.SetActive(true);  // the parent is still inactive itself
+    EXPECT_FALSE(child.activeInHierarchy());
+    Frames(1);
+    EXPECT_TRUE(j.lines.empty());
+    parent.SetActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+    Frames(1);
+    EXPECT_THAT(j.lines,
+                ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+
+    // Created under an inactive object, then carried out of it by a reparent.
+    SceneObject& hidden = Make("hidden");
+    hidden.SetActive(false);
+    SceneObject& made = Make("made", &hidden.transform());
+    SceneObject& under = Make("under", &made.transform());
+    EXPECT_FALSE(under.activeInHierarchy());
+    under.AddComponent<Recorder>(j, "u");
+    Frames(2);
+    j.lines.clear();
+    made.transform().SetParent(&grand.transform());
+    EXPECT_TRUE(under.activeInHierarchy());
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("u.Awake", "u.OnEnable", "u.Start", "c.Update", "u.Update",
+                                     "c.LateUpdate", "u.LateUpdate"));
+
+    // Disabled on an active object, enabled after some frames.
+    Recorder& late = grand.AddComponent<Recorder>(j, "late");
+    late.SetEnabled(false);
+    Frames(2);
+    j.lines.clear();
+    late.SetEnabled(true);
+    Frames(1);
+    EXPECT_THAT(j.lines,
+                ElementsAre("late.OnEnable", "late.Start", "c.Update", "u.Update", "late.Update",
+                            "c.LateUpdate", "u.LateUpdate", "late.LateUpdate"));
+}
+
 TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
     SceneObject& a = Make("a");
     Handle<SceneObject> ha(a);

@@ -67,6 +67,60 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesAndRefusesCycles) 
     EXPECT_EQ(hidden.transform().parent(), nullptr);
 }
 
+// World values are kept between reads: every kind of write up the chain must show in the
+// next read of a grandchild, the values it was made from having been read just before.
+TEST_F(TransformTest, KeptWorldValuesFollowWritesAnywhereUpTheChain) {
+    Transform& grand = Make("grand").transform();
+    Transform& parent = Make("parent", &grand).transform();
+    Transform& child = Make("child", &parent).transform();
+    child.localPosition = {0, 0, 1};
+    EXPECT_TRUE(Near(child.position(), {0, 0, 1}));
+
+    grand.localPosition = {10, 0, 0};  // a field written directly, not through a setter
+    EXPECT_TRUE(Near(child.position(), {10, 0, 1}));
+    grand.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    EXPECT_TRUE(Near(child.position(), {11, 0, 0}));
+    EXPECT_TRUE(Near(child.forward(), {1, 0, 0}));
+    parent.localScale = glm::vec3(3.0f);
+    EXPECT_TRUE(Near(child.position(), {13, 0, 0}));
+    EXPECT_TRUE(Near(child.lossyScale(), glm::vec3(3.0f)));
+    parent.SetPosition({0, 5, 0});  // a world setter on the middle of the chain
+    EXPECT_TRUE(Near(child.position(), {3, 5, 0}));
+
+    // The grandparent moves under a new root: with local values kept the subtree follows it.
+    Transform& base = Make("base").transform();
+    base.localPosition = {0, 100, 0};
+    EXPECT_TRUE(Near(child.position(), {3, 5, 0}));
+    grand.SetParent(&base, false);
+    EXPECT_TRUE(Near(child.position(), {3, 105, 0}));
+    EXPECT_TRUE(Near(child.TransformPoint({0, 0, 0}), {3, 105, 0}));
+    base.localPosition = {0, 0, 0};
+    EXPECT_TRUE(Near(child.position(), {3, 5, 0}));
+    // Back to the root keeping the world placement, then the old root moves without it.
+    base.localPosition = {0, 100, 0};
+    EXPECT_TRUE(Near(child.position(), {3, 105, 0}));
+    grand.SetParent(nullptr, true);
+    base.localPosition = {0, -50, 0};
+    EXPECT_TRUE(Near(child.position(), {3, 105, 0}));
+    EXPECT_TRUE(Near(grand.InverseTransformPoint(child.position()),
+                     grand.InverseTransformPoint(child.TransformPoint({0, 0, 0}))));
+
+    // A child moved between parents reads from its new chain.
+    child.SetParent(&base, false);
+    EXPECT_TRUE(Near(child.position(), {0, -50, 1}));
+
+    // Even between two parents that have been rebuilt as often as each other.
+    Transform& left = Make("left").transform();
+    left.localPosition = {-1, 0, 0};
+    Transform& right = Make("right").transform();
+    right.localPosition = {1, 0, 0};
+    Transform& item = Make("item", &left).transform();
+    EXPECT_TRUE(Near(item.TransformPoint({0, 0, 0}), {-1, 0, 0}));
+    EXPECT_TRUE(Near(right.TransformPoint({0, 0, 0}), {1, 0, 0}));
+    item.SetParent(&right, false);
+    EXPECT_TRUE(Near(item.TransformPoint({0, 0, 0}), {1, 0, 0}));
+}
+
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingIndexMoves) {
     Transform& p = Make("p").transform();
     Transform& c0 = Make("c0", &p).transform();
