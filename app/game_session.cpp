@@ -11,6 +11,7 @@
 #include "app/asset_paths.h"
 #include "app/bot.h"
 #include "app/dump_world.h"
+#include "app/script_edits.h"
 #include "app/script_runner.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -121,7 +122,8 @@ GameSession::GameSession(const Options& options)
     Time::Reset();
     Input::Reset();
     Screen::Set(options.width, options.height);
-    Random::InitState(options.seed.value_or(ClockSeed()));
+    seed_ = options.seed.value_or(ClockSeed());
+    Random::InitState(seed_);
     Resources::SetRoots(FindResourceRoots(options.assetsDir));
     prefs_ = OpenPreferenceStore(options.dataDir.value_or(DefaultDataDir()));
     Prefs::Install(prefs_.get());
@@ -135,6 +137,7 @@ GameSession::GameSession(const Options& options)
 }
 
 GameSession::~GameSession() {
+    recorder_.Finish();
     StopLogCollection();
     runner_.reset();
     scene_.reset();
@@ -144,6 +147,9 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::LoadScript() {
+    if (options_.recordPath && !recorder_.IsOpen() && !recorder_.Open(*options_.recordPath, error_)) {
+        return false;
+    }
     if (!options_.scriptPath) return true;
     ScriptParseResult parsed = hb::LoadScript(*options_.scriptPath);
     if (!parsed.Ok()) {
@@ -152,6 +158,21 @@ bool GameSession::LoadScript() {
     }
     ScriptHooks hooks;
     hooks.dump = [this] { return DumpState(); };
+    hooks.peek = [this] { return DumpState(false); };
+    hooks.setRecord = [](const std::string& path, const std::string& value, std::string& err) {
+        return SetRecordField(path, value, err);
+    };
+    hooks.setPref = [](const std::string& key, const std::string& value, std::string&) {
+        SetPreference(key, value);
+        return true;
+    };
+    hooks.social = [](const std::string& mode, std::string& err) {
+        return SetSocialMode(mode, err);
+    };
+    hooks.seed = [](uint32_t seed) { Random::InitState(seed); };
+    hooks.changed = [this](const ScriptCommand& command) {
+        if (recorder_.IsOpen()) recorder_.Command(command);
+    };
     hooks.bot = [this](const std::string& mode, std::string&) {
         if (mode == "off") {
             bot_.reset();
@@ -263,6 +284,13 @@ void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::
 }
 
 GameSession::Outcome GameSession::RunFrame() {
+    if (recorder_.IsOpen() && !recordBegun_) {
+        recordBegun_ = true;
+        // Played back, the recording's first line reseeds before its first frame; the run
+        // being recorded does the same, so the two start from one state.
+        Random::InitState(seed_);
+        recorder_.Begin(seed_);
+    }
     if (runner_ && !scriptDone_) {
         switch (runner_->BeforeFrame()) {
             case ScriptRunner::Next::RunFrame:
@@ -288,6 +316,7 @@ GameSession::Outcome GameSession::RunFrame() {
     scene_->Tick(frameStep_);
     stats_.AddUpdate(FrameStats::Clock::now() - begin);
     if (runner_ && !scriptDone_) runner_->AfterFrame();
+    if (recorder_.IsOpen()) recorder_.AfterFrame();
     return Outcome::Ran;
 }
 
@@ -306,7 +335,7 @@ int GameSession::RunHeadless() {
     }
 }
 
-std::string GameSession::DumpState() {
+std::string GameSession::DumpState(bool forget) {
     nlohmann::ordered_json dump;
     dump["frame"] = Time::frameCount();
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
@@ -372,7 +401,8 @@ std::string GameSession::DumpState() {
                        {"interstitials", counts.interstitials},
                        {"banner", counts.banner}};
     }
-    if (SoundManagerBase* sounds = SoundManagerBase::Instance()) {
+    // Reading the sounds empties their list, so a look that forgets nothing goes without them.
+    if (SoundManagerBase* sounds = SoundManagerBase::Instance(); sounds && forget) {
         uint64_t dropped = 0;
         dump["sounds"] = DrainSounds(*sounds, dropped);
         dump["soundsDropped"] = dropped;
@@ -381,8 +411,10 @@ std::string GameSession::DumpState() {
         std::lock_guard lock(logMutex_);
         dump["log"] = logSinceDump_;
         dump["logDropped"] = logDropped_;
-        logSinceDump_.clear();
-        logDropped_ = 0;
+        if (forget) {
+            logSinceDump_.clear();
+            logDropped_ = 0;
+        }
     }
     // Log lines and names may carry any bytes (a path is not always UTF-8): bad ones are
     // replaced, never fatal.
