@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -65,6 +66,17 @@ uint32_t ClockSeed() {
     return static_cast<uint32_t>(now ^ (now >> 32));
 }
 
+// A script that opens with `seed N` (a recording does) starts the game with that seed when the
+// command line gives none, so what the game draws while it starts up is the same as well.
+std::optional<uint32_t> LeadingSeed(const Options& options) {
+    if (!options.scriptPath) return std::nullopt;
+    ScriptParseResult parsed = hb::LoadScript(*options.scriptPath);
+    if (!parsed.Ok() || parsed.commands.empty()) return std::nullopt;
+    const ScriptCommand& first = parsed.commands.front();
+    if (first.kind != ScriptCommand::Kind::Seed) return std::nullopt;
+    return static_cast<uint32_t>(first.numbers.at(0));
+}
+
 // The crowd as the automation interface shows it.
 nlohmann::ordered_json DumpBattle(const FightManager& fm) {
     nlohmann::ordered_json battle;
@@ -122,7 +134,11 @@ GameSession::GameSession(const Options& options)
     Time::Reset();
     Input::Reset();
     Screen::Set(options.width, options.height);
-    seed_ = options.seed.value_or(ClockSeed());
+    if (options.seed) {
+        seed_ = *options.seed;
+    } else {
+        seed_ = LeadingSeed(options).value_or(ClockSeed());
+    }
     Random::InitState(seed_);
     Resources::SetRoots(FindResourceRoots(options.assetsDir));
     prefs_ = OpenPreferenceStore(options.dataDir.value_or(DefaultDataDir()));

@@ -27,7 +27,8 @@ bool InputRecorder::Open(const std::filesystem::path& file, std::string& error) 
 }
 
 void InputRecorder::Begin(uint32_t seed) {
-    out_ << "# a recorded run: play it with --headless --script (same --size and --dt)\n";
+    out_ << "# A recorded run. Play it with --headless --script FILE and no --seed (the line\n"
+            "# below seeds the start as well), with the --size and --dt it was recorded with.\n";
     out_ << "seed " << seed << '\n';
 }
 
@@ -65,6 +66,8 @@ void InputRecorder::AfterFrame() {
             out_ << "key " << KeyName(static_cast<KeyCode>(k)) << '\n';
             ++written_;
         }
+        // A run that crashes keeps what it recorded up to here.
+        out_.flush();
     }
     ++framesRun_;
 }
