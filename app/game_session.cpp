@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +147,9 @@ GameSession::GameSession(const Options& options)
     http_ = std::make_unique<HttpClient>();
     if (options.headless) http_->SetFixedDelivery(kHeadlessAnswerFrames);
     Http::Install(http_.get());
+    if (std::string error; options.recordPath && !recorder_.Open(*options.recordPath, error)) {
+        throw std::runtime_error(error);
+    }
 
     RegisterScenes();
     scene_ = std::make_unique<Scene>();
@@ -163,9 +167,6 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::LoadScript() {
-    if (options_.recordPath && !recorder_.IsOpen() && !recorder_.Open(*options_.recordPath, error_)) {
-        return false;
-    }
     if (!options_.scriptPath) return true;
     ScriptParseResult parsed = hb::LoadScript(*options_.scriptPath);
     if (!parsed.Ok()) {
