@@ -88,3 +88,30 @@ TEST(ReplayRun, ARecordedRunPlaysBackToTheSameDump) {
 
 }  // namespace
 }  // namespace hb::test
+
+namespace hb::test {
+namespace {
+
+// Recorded headless, the playback's dump is the very same text, its log included: nothing the
+// recording does shows in the game.
+TEST(ReplayRun, AHeadlessRecordingPlaysBackToTheSameBytes) {
+    TempDir dir;
+    const std::filesystem::path recording = dir.path() / "run.txt";
+    const std::string script = dir.Write("s.txt",
+                                         "frames 5\nset record.money 300\ntap 270 300\n"
+                                         "drag 100 100 400 500 0.1\nkey Left\nbot on\nwait 6\n"
+                                         "dump " + (dir.path() / "a.json").string() + "\n")
+                                   .string();
+    const GameRun run = RunGame("--headless --seed 11 --data-dir " + (dir.path() / "a").string() +
+                                " --record " + recording.string() + " --script " + script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ofstream(recording, std::ios::app) << "dump " << (dir.path() / "b.json").string() << "\n";
+    const GameRun playback = RunGame("--headless --data-dir " + (dir.path() / "b").string() +
+                                     " --script " + recording.string());
+    ASSERT_EQ(playback.status, 0) << playback.err;
+    EXPECT_THAT(ReadText(recording), ::testing::HasSubstr("\nset record.money 300\n"));
+    EXPECT_EQ(ReadText(dir.path() / "a.json"), ReadText(dir.path() / "b.json"));
+}
+
+}  // namespace
+}  // namespace hb::test
