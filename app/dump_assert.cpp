@@ -5,7 +5,8 @@
 
 namespace hb {
 
-const nlohmann::ordered_json* FindAtPath(const nlohmann::ordered_json& root, std::string_view path) {
+const nlohmann::ordered_json* FindAtPath(const nlohmann::ordered_json& root,
+                                         std::string_view path) {
     const nlohmann::ordered_json* at = &root;
     while (!path.empty()) {
         const std::size_t dot = path.find('.');
@@ -42,8 +43,8 @@ bool CheckAssert(const std::string& dumpJson, const ScriptCommand& command, std:
     // Numbers compare by value whatever their stored kind (3 == 3.0); other kinds must match.
     const bool bothNumbers = found->is_number() && expected.is_number();
     if (op == AssertOp::Equal || op == AssertOp::NotEqual) {
-        const bool equal = bothNumbers ? found->get<double>() == expected.get<double>()
-                                       : *found == expected;
+        const bool equal =
+            bothNumbers ? found->get<double>() == expected.get<double>() : *found == expected;
         return equal == (op == AssertOp::Equal);
     }
     int order = 0;

@@ -60,7 +60,7 @@ private:
     std::unique_ptr<Bot> bot_;  // while `bot on`
     std::function<bool(const std::string&, std::string&)> screenshot_;
     bool scriptDone_ = false;
-    uint32_t seed_ = 0;  // the one the run started with
+    uint32_t seed_ = 0;       // the one the run started with
     InputRecorder recorder_;  // while --record
     bool recordBegun_ = false;
     FrameStats stats_;

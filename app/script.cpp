@@ -288,8 +288,8 @@ std::string ParseSeed(const Words& w, ScriptCommand& out) {
 }
 
 bool IsPathChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.';
 }
 
 // "assert PATH OP LITERAL": the literal is a number, a "quoted string", true, false or null.
@@ -365,8 +365,8 @@ constexpr std::array kCommands = {
     CommandSpec{"screenshot", Kind::Screenshot, "screenshot FILE", 1, 1, ParseName},
     CommandSpec{"scene", Kind::Scene, "scene NAME", 1, 1, ParseName},
     CommandSpec{"quit", Kind::Quit, "quit", 0, 0, ParseNothing},
-    CommandSpec{"set", Kind::SetRecord, "set record.FIELD VALUE | set pref KEY VALUE", 2,
-                kAnyCount, ParseSet},
+    CommandSpec{"set", Kind::SetRecord, "set record.FIELD VALUE | set pref KEY VALUE", 2, kAnyCount,
+                ParseSet},
     CommandSpec{"social", Kind::Social, "social MODE", 1, 1, ParseSocial},
     CommandSpec{"seed", Kind::Seed, "seed N", 1, 1, ParseSeed},
     CommandSpec{"assert", Kind::Assert, "assert PATH OP VALUE", 1, kAnyCount, ParseAssert},

@@ -102,7 +102,8 @@ bool SetRecordField(const std::string& path, const std::string& value, std::stri
 void SetPreference(const std::string& key, const std::string& value) {
     if (std::optional<int> whole = Whole<int>(value)) {
         Prefs::SetInt(key, *whole);
-    } else if (std::optional<float> number = Whole<float>(value); number && std::isfinite(*number)) {
+    } else if (std::optional<float> number = Whole<float>(value);
+               number && std::isfinite(*number)) {
         Prefs::SetFloat(key, *number);
     } else {
         Prefs::SetString(key, value);
@@ -134,7 +135,8 @@ bool SetSocialMode(const std::string& mode, std::string& error) {
     if (mode == "on") {
         scripted->loginResult = LoginResult{"", false, R"({"access_token":"scripted"})"};
         scripted->tokenOnLogin = AccessToken{"10001", {"public_profile", "email"}};
-        scripted->graphResult = GraphResult{"", R"({"name":"Test Player","email":"test@example.com"})"};
+        scripted->graphResult =
+            GraphResult{"", R"({"name":"Test Player","email":"test@example.com"})"};
     } else {
         scripted->loginResult = LoginResult{"", true, R"({"cancelled":true})"};
         scripted->tokenOnLogin.reset();

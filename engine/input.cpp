@@ -29,11 +29,11 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(KeyCode key) {
     static constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNames = {
-        "a",     "b",      "c",      "d",         "e",   "f",   "g",   "h",  "i",   "j",
-        "k",     "l",      "m",      "n",         "o",   "p",   "q",   "r",  "s",   "t",
-        "u",     "v",      "w",      "x",         "y",   "z",   "space", "escape", "return",
-        "backspace", "f1", "f2",     "f3",        "f4",  "f5",  "f6",  "f7", "f8",  "f9",
-        "f10",   "f11",    "f12",    "left",      "right", "up", "down"};
+        "a",   "b",   "c",    "d",     "e",  "f",   "g",     "h",      "i",      "j",
+        "k",   "l",   "m",    "n",     "o",  "p",   "q",     "r",      "s",      "t",
+        "u",   "v",   "w",    "x",     "y",  "z",   "space", "escape", "return", "backspace",
+        "f1",  "f2",  "f3",   "f4",    "f5", "f6",  "f7",    "f8",     "f9",     "f10",
+        "f11", "f12", "left", "right", "up", "down"};
     return kNames[static_cast<size_t>(key)];
 }
 

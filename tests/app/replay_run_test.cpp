@@ -46,15 +46,17 @@ TEST(ReplayRun, ARecordedRunPlaysBackToTheSameDump) {
                                          "bot off\n"
                                          "tap 100 100\n"
                                          "frames 10\n"
-                                         "dump " + recorded.string() + "\n"
-                                         "quit\n")
+                                         "dump " +
+                                             recorded.string() +
+                                             "\n"
+                                             "quit\n")
                                    .string();
-    const std::string args = "--seed 7 --data-dir " + (dir.path() / "rec").string() +
-                             " --record " + recording.string() + " --script " + script;
+    const std::string args = "--seed 7 --data-dir " + (dir.path() / "rec").string() + " --record " +
+                             recording.string() + " --script " + script;
     const GameRun run =
-        windowed ? RunGame(args, "SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a " +
-                                     KeepDriverLoaded())
-                 : RunGame("--headless " + args);
+        windowed
+            ? RunGame(args, "SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a " + KeepDriverLoaded())
+            : RunGame("--headless " + args);
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::string lines = ReadText(recording);
@@ -100,7 +102,8 @@ TEST(ReplayRun, AHeadlessRecordingPlaysBackToTheSameBytes) {
     const std::string script = dir.Write("s.txt",
                                          "frames 5\nset record.money 300\ntap 270 300\n"
                                          "drag 100 100 400 500 0.1\nkey Left\nbot on\nwait 6\n"
-                                         "dump " + (dir.path() / "a.json").string() + "\n")
+                                         "dump " +
+                                             (dir.path() / "a.json").string() + "\n")
                                    .string();
     const GameRun run = RunGame("--headless --seed 11 --data-dir " + (dir.path() / "a").string() +
                                 " --record " + recording.string() + " --script " + script);

@@ -18,25 +18,26 @@ using TesterCommandsRun = ScriptedRunTest;
 // A record edited by one run is saved as the game saves it: the next run loads it. Preferences
 // are stored with the type their text reads as, and the reseeded game plays on.
 TEST_F(TesterCommandsRun, SetRecordSetPrefSeedAndAPassingAssert) {
-    const GameRun first = RunGame(Args(
-        "frames 2\n"
-        "set record.money 4321\n"
-        "set record.itemIndices.3 1\n"
-        "set record.playerName \"Pebble Jig\"\n"
-        "set pref qa.count 42\n"
-        "set pref qa.volume 0.25\n"
-        "set pref qa.greeting hello there\n"
-        "seed 99\n"
-        "frames 2\n"
-        "assert record.money == 4321\n"
-        "assert record.itemIndices.3 == 1\n"
-        "assert record.playerName == \"Pebble Jig\"\n"
-        "assert frame >= 4\n"
-        "assert scene == \"Gameplay1\"\n"));
+    const GameRun first =
+        RunGame(Args("frames 2\n"
+                     "set record.money 4321\n"
+                     "set record.itemIndices.3 1\n"
+                     "set record.playerName \"Pebble Jig\"\n"
+                     "set pref qa.count 42\n"
+                     "set pref qa.volume 0.25\n"
+                     "set pref qa.greeting hello there\n"
+                     "seed 99\n"
+                     "frames 2\n"
+                     "assert record.money == 4321\n"
+                     "assert record.itemIndices.3 == 1\n"
+                     "assert record.playerName == \"Pebble Jig\"\n"
+                     "assert frame >= 4\n"
+                     "assert scene == \"Gameplay1\"\n"));
     ASSERT_EQ(first.status, 0) << first.err;
 
-    const GameRun second = RunGame(Args("frames 2\nassert record.money == 4321\n"
-                                        "assert record.money > 100\nassert record.money < 5000\n"));
+    const GameRun second =
+        RunGame(Args("frames 2\nassert record.money == 4321\n"
+                     "assert record.money > 100\nassert record.money < 5000\n"));
     EXPECT_EQ(second.status, 0) << second.err;
 
     std::unique_ptr<PreferenceStore> prefs = OpenPreferenceStore(dir.path() / "data");
@@ -77,8 +78,9 @@ TEST_F(TesterCommandsRun, BadRecordEditsAndAbsentPathsAreScriptErrors) {
         {"set record.money lots", "s3.txt:2: 'record.money' needs a whole number, not 'lots'"},
         {"set record.money -5", "s4.txt:2: 'record.money' = '-5' is not a valid record: "},
         {"set record.itemIndices [1]", "s5.txt:2: 'record.itemIndices' cannot hold '[1]'"},
-        {"assert battle.nothing == 1", "s6.txt:2: assert failed: battle.nothing == 1 (actual: "
-                                       "absent)"},
+        {"assert battle.nothing == 1",
+         "s6.txt:2: assert failed: battle.nothing == 1 (actual: "
+         "absent)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
