@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "app/asset_paths.h"
 #include "app/bot.h"
 #include "app/dump_world.h"
+#include "app/script_edits.h"
 #include "app/script_runner.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -63,6 +66,17 @@ constexpr int kHeadlessAnswerFrames = 6;
 uint32_t ClockSeed() {
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<uint32_t>(now ^ (now >> 32));
+}
+
+// A script that opens with `seed N` (a recording does) starts the game with that seed when the
+// command line gives none, so what the game draws while it starts up is the same as well.
+std::optional<uint32_t> LeadingSeed(const Options& options) {
+    if (!options.scriptPath) return std::nullopt;
+    ScriptParseResult parsed = hb::LoadScript(*options.scriptPath);
+    if (!parsed.Ok() || parsed.commands.empty()) return std::nullopt;
+    const ScriptCommand& first = parsed.commands.front();
+    if (first.kind != ScriptCommand::Kind::Seed) return std::nullopt;
+    return static_cast<uint32_t>(first.numbers.at(0));
 }
 
 // The crowd as the automation interface shows it.
@@ -122,13 +136,21 @@ GameSession::GameSession(const Options& options)
     Time::Reset();
     Input::Reset();
     Screen::Set(options.width, options.height);
-    Random::InitState(options.seed.value_or(ClockSeed()));
+    if (options.seed) {
+        seed_ = *options.seed;
+    } else {
+        seed_ = LeadingSeed(options).value_or(ClockSeed());
+    }
+    Random::InitState(seed_);
     Resources::SetRoots(FindResourceRoots(options.assetsDir));
     prefs_ = OpenPreferenceStore(options.dataDir.value_or(DefaultDataDir()));
     Prefs::Install(prefs_.get());
     http_ = std::make_unique<HttpClient>();
     if (options.headless) http_->SetFixedDelivery(kHeadlessAnswerFrames);
     Http::Install(http_.get());
+    if (std::string error; options.recordPath && !recorder_.Open(*options.recordPath, error)) {
+        throw std::runtime_error(error);
+    }
 
     RegisterScenes();
     scene_ = std::make_unique<Scene>();
@@ -136,6 +158,7 @@ GameSession::GameSession(const Options& options)
 }
 
 GameSession::~GameSession() {
+    recorder_.Finish();
     StopLogCollection();
     runner_.reset();
     scene_.reset();
@@ -153,6 +176,21 @@ bool GameSession::LoadScript() {
     }
     ScriptHooks hooks;
     hooks.dump = [this] { return DumpState(); };
+    hooks.peek = [this] { return DumpState(false); };
+    hooks.setRecord = [](const std::string& path, const std::string& value, std::string& err) {
+        return SetRecordField(path, value, err);
+    };
+    hooks.setPref = [](const std::string& key, const std::string& value, std::string&) {
+        SetPreference(key, value);
+        return true;
+    };
+    hooks.social = [](const std::string& mode, std::string& err) {
+        return SetSocialMode(mode, err);
+    };
+    hooks.seed = [](uint32_t seed) { Random::InitState(seed); };
+    hooks.changed = [this](const ScriptCommand& command) {
+        if (recorder_.IsOpen()) recorder_.Command(command);
+    };
     hooks.bot = [this](const std::string& mode, std::string&) {
         if (mode == "off") {
             bot_.reset();
@@ -257,6 +295,13 @@ void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::
 }
 
 GameSession::Outcome GameSession::RunFrame() {
+    if (recorder_.IsOpen() && !recordBegun_) {
+        recordBegun_ = true;
+        // Played back, the recording's first line reseeds before its first frame; the run
+        // being recorded does the same, so the two start from one state.
+        Random::InitState(seed_);
+        recorder_.Begin(seed_);
+    }
     if (runner_ && !scriptDone_) {
         switch (runner_->BeforeFrame()) {
             case ScriptRunner::Next::RunFrame:
@@ -286,6 +331,7 @@ GameSession::Outcome GameSession::RunFrame() {
         return Outcome::Quit;
     }
     if (runner_ && !scriptDone_) runner_->AfterFrame();
+    if (recorder_.IsOpen()) recorder_.AfterFrame();
     return Outcome::Ran;
 }
 
@@ -304,7 +350,7 @@ int GameSession::RunHeadless() {
     }
 }
 
-std::string GameSession::DumpState() {
+std::string GameSession::DumpState(bool forget) {
     nlohmann::ordered_json dump;
     dump["frame"] = Time::frameCount();
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
@@ -373,7 +419,8 @@ std::string GameSession::DumpState() {
                        {"interstitials", counts.interstitials},
                        {"banner", counts.banner}};
     }
-    if (SoundManagerBase* sounds = SoundManagerBase::Instance()) {
+    // Reading the sounds empties their list, so a look that forgets nothing goes without them.
+    if (SoundManagerBase* sounds = SoundManagerBase::Instance(); sounds && forget) {
         uint64_t dropped = 0;
         dump["sounds"] = DrainSounds(*sounds, dropped);
         dump["soundsDropped"] = dropped;
@@ -382,8 +429,10 @@ std::string GameSession::DumpState() {
         std::lock_guard lock(logMutex_);
         dump["log"] = logSinceDump_;
         dump["logDropped"] = logDropped_;
-        logSinceDump_.clear();
-        logDropped_ = 0;
+        if (forget) {
+            logSinceDump_.clear();
+            logDropped_ = 0;
+        }
     }
     // Log lines and names may carry any bytes (a path is not always UTF-8): bad ones are
     // replaced, never fatal.

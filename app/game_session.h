@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_stats.h"
+#include "app/input_recorder.h"
 #include "app/options.h"
 
 namespace hb {
@@ -47,8 +48,8 @@ public:
     double frameStep() const { return frameStep_; }
     const std::string& error() const { return error_; }
     // The state as one JSON object. The log lines and sounds it lists are those since the last
-    // dump, so dumping also forgets them.
-    std::string DumpState();
+    // dump, so dumping also forgets them; without `forget` it keeps them and lists no sounds.
+    std::string DumpState(bool forget = true);
 
 private:
     Options options_;
@@ -60,6 +61,9 @@ private:
     std::unique_ptr<Bot> bot_;  // while `bot on`
     std::function<bool(const std::string&, std::string&)> screenshot_;
     bool scriptDone_ = false;
+    uint32_t seed_ = 0;       // the one the run started with
+    InputRecorder recorder_;  // while --record
+    bool recordBegun_ = false;
     FrameStats stats_;
     std::string error_;
     // Log lines since the last dump (the newest --log-lines of them) and how many the cap dropped.

@@ -137,6 +137,13 @@ constexpr std::array kSpecs = {
                "keep at most the newest N log lines in each dump (default:\n"
                "every line since the last dump)",
                ApplyLogLines},
+    OptionSpec{"--record", "FILE",
+               "write the run's input and seed to FILE as a script that\n"
+               "plays the run again headless",
+               [](Options& o, std::string_view v) {
+                   o.recordPath = std::filesystem::path(v);
+                   return std::string();
+               }},
     OptionSpec{"--stats", "", "print frame statistics at exit",
                [](Options& o, std::string_view) {
                    o.stats = true;

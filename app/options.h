@@ -23,6 +23,8 @@ struct Options {
     // The most log lines one dump carries (the newest of those since the last dump); absent
     // for all of them.
     std::optional<int> logLines;
+    // Where the run's input is written as a script that plays it again.
+    std::optional<std::filesystem::path> recordPath;
     bool help = false;
     bool version = false;
 

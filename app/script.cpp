@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/input.h"
+
 namespace hb {
 namespace {
 
@@ -22,6 +24,8 @@ struct Words {
     std::string_view command;
     std::vector<std::string_view> args;
     std::string_view afterFirstArg;
+    std::string_view afterSecondArg;
+    std::string_view afterCommand;
 };
 
 // Each parser fills in the command from the words and returns the error text, or an
@@ -58,15 +62,15 @@ Words Split(std::string_view line) {
         std::size_t end = pos;
         while (end < line.size() && !IsBlank(line[end])) ++end;
         const std::string_view word = line.substr(pos, end - pos);
+        std::size_t rest = end;
+        while (rest < line.size() && IsBlank(line[rest])) ++rest;
         if (first) {
             words.command = word;
+            words.afterCommand = TrimRight(line.substr(rest));
             first = false;
         } else {
-            if (words.args.empty()) {
-                std::size_t rest = end;
-                while (rest < line.size() && IsBlank(line[rest])) ++rest;
-                words.afterFirstArg = TrimRight(line.substr(rest));
-            }
+            if (words.args.empty()) words.afterFirstArg = TrimRight(line.substr(rest));
+            if (words.args.size() == 1) words.afterSecondArg = TrimRight(line.substr(rest));
             words.args.push_back(word);
         }
         pos = end;
@@ -154,11 +158,9 @@ std::string Choice(std::string_view command, std::string_view arg,
 }
 
 bool IsKnownKey(std::string_view key) {
-    if (key.size() == 1) return key[0] >= 'a' && key[0] <= 'z';
-    if (key == "space" || key == "escape") return true;
-    if (key.size() < 2 || key[0] != 'f' || key[1] == '0') return false;
-    auto number = ParseWhole<int>(key.substr(1));
-    return number && *number >= 1 && *number <= 12;
+    // "f01" is not a key name anywhere.
+    if (key.size() > 1 && key[0] == 'f' && key[1] == '0') return false;
+    return KeyFromName(key).has_value();
 }
 
 // Runs each coordinate-like argument through the same check with its label.
@@ -230,7 +232,8 @@ std::string ParseKey(const Words& w, ScriptCommand& out) {
     }
     if (!IsKnownKey(key)) {
         return "'key' does not know the key " + Quote(w.args[0]) +
-               " (keys: a to z, space, escape, f1 to f12)";
+               " (keys: a to z, space, escape, return, backspace, left, right, up, down, f1 to "
+               "f12)";
     }
     out.name = std::move(key);
     return {};
@@ -255,6 +258,94 @@ std::string ParseBot(const Words& w, ScriptCommand& out) {
     return Choice(w.command, w.args[0], {"on", "off", "random"}, out);
 }
 
+// "set record.PATH VALUE" (VALUE as JSON; a bare word that is not JSON is a string) or
+// "set pref KEY VALUE" (VALUE as written, to the end of the line).
+std::string ParseSet(const Words& w, ScriptCommand& out) {
+    constexpr std::string_view kRecord = "record.";
+    if (w.args[0] == "pref") {
+        if (w.args.size() < 3) return "'set pref' is written 'set pref KEY VALUE'";
+        out.kind = Kind::SetPref;
+        out.name = std::string(w.args[1]);
+        out.text = std::string(w.afterSecondArg);
+        return {};
+    }
+    if (!w.args[0].starts_with(kRecord) || w.args[0].size() == kRecord.size()) {
+        return "'set' is written 'set record.FIELD VALUE' or 'set pref KEY VALUE', not 'set " +
+               std::string(w.args[0]) + "'";
+    }
+    out.kind = Kind::SetRecord;
+    out.name = std::string(w.args[0].substr(kRecord.size()));
+    out.text = std::string(w.afterFirstArg);
+    return {};
+}
+
+std::string ParseSocial(const Words& w, ScriptCommand& out) {
+    return Choice(w.command, w.args[0], {"on", "decline", "offline"}, out);
+}
+
+std::string ParseSeed(const Words& w, ScriptCommand& out) {
+    return Integer(w.command, "N", w.args[0], std::numeric_limits<uint32_t>::max(), out);
+}
+
+bool IsPathChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.';
+}
+
+// "assert PATH OP LITERAL": the literal is a number, a "quoted string", true, false or null.
+std::string ParseAssert(const Words& w, ScriptCommand& out) {
+    constexpr std::string_view kUsage =
+        "'assert' is written 'assert PATH OP VALUE' with OP one of == != < <= > >=";
+    std::string_view rest = w.afterCommand;
+    std::size_t pos = 0;
+    while (pos < rest.size() && IsPathChar(rest[pos])) ++pos;
+    const std::string_view path = rest.substr(0, pos);
+    if (path.empty() || path.front() == '.' || path.back() == '.' ||
+        path.find("..") != std::string_view::npos) {
+        return std::string(kUsage);
+    }
+    while (pos < rest.size() && IsBlank(rest[pos])) ++pos;
+    constexpr std::array<std::pair<std::string_view, AssertOp>, 6> kOps = {{
+        {"==", AssertOp::Equal},
+        {"!=", AssertOp::NotEqual},
+        {"<=", AssertOp::LessEqual},
+        {">=", AssertOp::GreaterEqual},
+        {"<", AssertOp::Less},
+        {">", AssertOp::Greater},
+    }};
+    std::optional<AssertOp> op;
+    for (const auto& [word, which] : kOps) {
+        if (rest.substr(pos).starts_with(word)) {
+            op = which;
+            pos += word.size();
+            break;
+        }
+    }
+    if (!op) return std::string(kUsage);
+    while (pos < rest.size() && IsBlank(rest[pos])) ++pos;
+    const std::string_view literal = rest.substr(pos);
+    if (literal.size() >= 2 && literal.front() == '"' && literal.back() == '"' &&
+        literal.substr(1, literal.size() - 2).find('"') == std::string_view::npos) {
+        out.value = std::string(literal);
+    } else if (literal == "true" || literal == "false" || literal == "null") {
+        out.value = std::string(literal);
+    } else if (auto number = ParseWhole<double>(literal); number && std::isfinite(*number)) {
+        out.value = std::string(literal);
+    } else {
+        return "'assert' needs a number, a \"quoted string\", true, false or null to compare "
+               "with, not " +
+               Quote(literal);
+    }
+    const bool ordered = *op != AssertOp::Equal && *op != AssertOp::NotEqual;
+    if (ordered && out.value.front() != '"' && !ParseWhole<double>(literal)) {
+        return "'assert' orders only numbers and strings, not " + Quote(literal);
+    }
+    out.name = std::string(path);
+    out.text = std::string(rest);
+    out.numbers.push_back(static_cast<double>(*op));
+    return {};
+}
+
 constexpr std::array kCommands = {
     CommandSpec{"frames", Kind::Frames, "frames N", 1, 1, ParseFrames},
     CommandSpec{"wait", Kind::Wait, "wait S | wait net [S]", 1, 2, ParseWait},
@@ -274,6 +365,11 @@ constexpr std::array kCommands = {
     CommandSpec{"screenshot", Kind::Screenshot, "screenshot FILE", 1, 1, ParseName},
     CommandSpec{"scene", Kind::Scene, "scene NAME", 1, 1, ParseName},
     CommandSpec{"quit", Kind::Quit, "quit", 0, 0, ParseNothing},
+    CommandSpec{"set", Kind::SetRecord, "set record.FIELD VALUE | set pref KEY VALUE", 2, kAnyCount,
+                ParseSet},
+    CommandSpec{"social", Kind::Social, "social MODE", 1, 1, ParseSocial},
+    CommandSpec{"seed", Kind::Seed, "seed N", 1, 1, ParseSeed},
+    CommandSpec{"assert", Kind::Assert, "assert PATH OP VALUE", 1, kAnyCount, ParseAssert},
 };
 
 const CommandSpec* FindCommand(std::string_view word) {
@@ -326,6 +422,7 @@ std::string Located(std::string_view fileName, int line, std::string_view text) 
 
 std::string_view ScriptCommandName(ScriptCommand::Kind kind) {
     if (kind == Kind::WaitNet) return "wait";  // a form of "wait", parsed by its entry
+    if (kind == Kind::SetPref) return "set";
     for (const CommandSpec& spec : kCommands) {
         if (spec.kind == kind) return spec.word;
     }
@@ -352,6 +449,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
 
         ScriptCommand command;
         command.line = lineNumber;
+        command.source = std::string(line.substr(line.find_first_not_of(" \t\r\v\f")));
         std::string error = ParseLine(words, command);
         if (!error.empty()) {
             result.commands.clear();

@@ -21,8 +21,9 @@ struct ScriptCommand {
         Tap,         // numbers: {X, Y}.
         Drag,        // numbers: {X1, Y1, X2, Y2, S}, S >= 0.
         Click,       // name: the UI element.
-        Key,         // name: the key, lower case ("a".."z", "space", "escape", "f1".."f12"),
-                     // whatever the case written.
+        Key,         // name: the key, lower case ("a".."z", "space", "escape", "return",
+                     // "backspace", "left", "right", "up", "down", "f1".."f12"), whatever
+                     // the case written.
         Type,        // name: the field; text: the rest of the line before any comment.
         Ads,         // name: "reward", "close", "fail" or "none".
         Net,         // name: "on" or "off".
@@ -31,6 +32,12 @@ struct ScriptCommand {
         Screenshot,  // name: the file.
         Scene,       // name: the scene.
         Quit,        // No arguments.
+        SetRecord,   // name: the dotted path inside the record; text: the value as JSON.
+        SetPref,     // name: the key; text: the value as written.
+        Social,      // name: "on", "decline" or "offline".
+        Seed,        // numbers: {N}, 0 .. 2^32-1.
+        Assert,      // name: the dotted path into the dump; text: the expression as written;
+                     // value: the literal as JSON; numbers: {the AssertOp}.
     };
 
     Kind kind = Kind::Quit;
@@ -38,7 +45,12 @@ struct ScriptCommand {
     std::vector<double> numbers;
     std::string name;
     std::string text;
+    std::string value;
+    std::string source;  // the line as written, without its comment
 };
+
+// How an `assert` compares the dump's value with its literal.
+enum class AssertOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
 // How long "until phase N" waits when the script gives no timeout, in seconds.
 inline constexpr double kDefaultPhaseTimeout = 120.0;

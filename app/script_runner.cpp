@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/dump_assert.h"
 #include "engine/input.h"
 #include "engine/time.h"
 
@@ -118,6 +119,22 @@ void ScriptRunner::AfterFrame() {
     if (step.kind == Step::Kind::UntilNetIdle) step.b += 1;
 }
 
+// A failed assert leaves the whole state beside the script, so the report carries what the
+// game looked like, not only the one value.
+bool ScriptRunner::Assert(const ScriptCommand& c) {
+    std::string actual;
+    if (CheckAssert(hooks_.peek(), c, actual)) return true;
+    const std::string json = hooks_.dump ? hooks_.dump() : hooks_.peek();
+    const std::string file = fileName_ + ".line" + std::to_string(c.line) + ".dump.json";
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    bool written = f != nullptr && std::fwrite(json.data(), 1, json.size(), f) == json.size();
+    if (f != nullptr) written = (std::fputc('\n', f) != EOF) && written;
+    if (f != nullptr) written = (std::fclose(f) == 0) && written;
+    return Fail(c.line, "assert failed: " + c.text + " (actual: " + actual + "); " +
+                            (written ? "the state is in " + file
+                                     : "the state could not be written to " + file));
+}
+
 bool ScriptRunner::Expand(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     const int line = c.line;
@@ -191,14 +208,40 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             steps_.push_back({Step::Kind::KeyUp, 0, 0, static_cast<int>(*key), line});
             return true;
         }
+        case K::SetRecord:
+            if (!need(hooks_.setRecord, "set record")) return false;
+            if (!hooks_.setRecord(c.name, c.text, err)) return Fail(line, err);
+            if (hooks_.changed) hooks_.changed(c);
+            return true;
+        case K::SetPref:
+            if (!need(hooks_.setPref, "set pref")) return false;
+            if (!hooks_.setPref(c.name, c.text, err)) return Fail(line, err);
+            if (hooks_.changed) hooks_.changed(c);
+            return true;
+        case K::Social:
+            if (!need(hooks_.social, "social")) return false;
+            if (!hooks_.social(c.name, err)) return Fail(line, err);
+            if (hooks_.changed) hooks_.changed(c);
+            return true;
+        case K::Seed:
+            if (!need(hooks_.seed, "seed")) return false;
+            hooks_.seed(static_cast<uint32_t>(c.numbers[0]));
+            if (hooks_.changed) hooks_.changed(c);
+            return true;
+        case K::Assert:
+            if (!need(hooks_.peek, "assert")) return false;
+            return Assert(c);
         case K::Type:
             if (!need(hooks_.type, "type")) return false;
+            if (hooks_.changed) hooks_.changed(c);
             return hooks_.type(c.name, c.text, err) || Fail(line, err);
         case K::Ads:
             if (!need(hooks_.ads, "ads")) return false;
+            if (hooks_.changed) hooks_.changed(c);
             return hooks_.ads(c.name, err) || Fail(line, err);
         case K::Net:
             if (!need(hooks_.net, "net")) return false;
+            if (hooks_.changed) hooks_.changed(c);
             return hooks_.net(c.name, err) || Fail(line, err);
         case K::Bot:
             if (!need(hooks_.bot, "bot")) return false;
@@ -208,6 +251,7 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             return hooks_.screenshot(c.name, err) || Fail(line, err);
         case K::Scene:
             if (!need(hooks_.loadScene, "scene")) return false;
+            if (hooks_.changed) hooks_.changed(c);
             return hooks_.loadScene(c.name, err) || Fail(line, err);
         case K::Dump: {
             if (!need(hooks_.dump, "dump")) return false;

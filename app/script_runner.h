@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,17 @@ struct ScriptHooks {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<bool(const std::string& scene, std::string& error)> loadScene;
     std::function<std::string()> dump;  // the state as one JSON object
+    // The state as dump gives it, without forgetting the log lines and sounds it lists.
+    std::function<std::string()> peek;
+    std::function<bool(const std::string& path, const std::string& value, std::string& error)>
+        setRecord;
+    std::function<bool(const std::string& key, const std::string& value, std::string& error)>
+        setPref;
+    std::function<bool(const std::string& mode, std::string& error)> social;
+    std::function<void(uint32_t seed)> seed;
+    // Told of each command that changes the game without input, as it is carried out, so a
+    // recording of the run can repeat it at the same frame.
+    std::function<void(const ScriptCommand& command)> changed;
 };
 
 // Runs a parsed script against the game one frame at a time. The host calls
@@ -67,6 +79,7 @@ private:
     // Turns a command into steps, or carries it out when it needs no frame.
     bool Expand(const ScriptCommand& command);
     bool Fail(int line, const std::string& message);
+    bool Assert(const ScriptCommand& command);
 
     std::vector<ScriptCommand> commands_;
     ScriptHooks hooks_;

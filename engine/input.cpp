@@ -12,6 +12,10 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     if (name == "escape") return KeyCode::Escape;
     if (name == "return") return KeyCode::Return;
     if (name == "backspace") return KeyCode::Backspace;
+    if (name == "left") return KeyCode::Left;
+    if (name == "right") return KeyCode::Right;
+    if (name == "up") return KeyCode::Up;
+    if (name == "down") return KeyCode::Down;
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
         int n = 0;
         for (char ch : name.substr(1)) {
@@ -21,6 +25,16 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
         if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
     }
     return std::nullopt;
+}
+
+std::string_view KeyName(KeyCode key) {
+    static constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNames = {
+        "a",   "b",   "c",    "d",     "e",  "f",   "g",     "h",      "i",      "j",
+        "k",   "l",   "m",    "n",     "o",  "p",   "q",     "r",      "s",      "t",
+        "u",   "v",   "w",    "x",     "y",  "z",   "space", "escape", "return", "backspace",
+        "f1",  "f2",  "f3",   "f4",    "f5", "f6",  "f7",    "f8",     "f9",     "f10",
+        "f11", "f12", "left", "right", "up", "down"};
+    return kNames[static_cast<size_t>(key)];
 }
 
 void Input::QueuePress(glm::vec2 position) {
@@ -57,6 +71,7 @@ void Input::BeginFrame() {
     // A press and release queued within one frame still count as a release this frame.
     released_ = queuedRelease_ && (held_ || queuedPress_);
     held_ = queuedHold_;
+    previousPosition_ = position_;
     position_ = queuedPosition_;
     keysDown_ = queuedDown_;
     keysHeld_ = queuedHeld_;
@@ -67,7 +82,7 @@ void Input::BeginFrame() {
 void Input::Reset() {
     pressed_ = held_ = released_ = false;
     queuedPress_ = queuedRelease_ = queuedHold_ = false;
-    position_ = queuedPosition_ = glm::vec2(0.0f);
+    position_ = queuedPosition_ = previousPosition_ = glm::vec2(0.0f);
     keysDown_.fill(false);
     keysHeld_.fill(false);
     queuedDown_.fill(false);

@@ -52,11 +52,18 @@ enum class KeyCode : uint8_t {
     F10,
     F11,
     F12,
+    Left,
+    Right,
+    Up,
+    Down,
     Count
 };
 
-// "a".."z", "space", "escape", "return", "backspace", "f1".."f12".
+// "a".."z", "space", "escape", "return", "backspace", "left", "right", "up", "down",
+// "f1".."f12": SDL's key names in lower case.
 std::optional<KeyCode> KeyFromName(std::string_view name);
+// The lower-case name KeyFromName reads back.
+std::string_view KeyName(KeyCode key);
 
 // The pointer and keys as one snapshot per frame. The app (from window events) or a
 // script queues events; the scene's frame start turns the queue into this frame's state,
@@ -71,6 +78,8 @@ public:
     static glm::vec2 mousePosition() { return position_; }
     static bool GetKeyDown(KeyCode key) { return keysDown_[Index(key)]; }
     static bool GetKey(KeyCode key) { return keysHeld_[Index(key)]; }
+    // Whether the pointer moved or changed this frame, for a recording of the input.
+    static bool PositionChanged() { return position_ != previousPosition_; }
 
     static void QueuePress(glm::vec2 position);
     static void QueueMove(glm::vec2 position);
@@ -88,7 +97,7 @@ private:
     static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
 
     static inline bool pressed_ = false, held_ = false, released_ = false;
-    static inline glm::vec2 position_{0.0f};
+    static inline glm::vec2 position_{0.0f}, previousPosition_{0.0f};
     static inline std::array<bool, kKeys> keysDown_{}, keysHeld_{};
     // Queued since the last frame began.
     static inline bool queuedPress_ = false, queuedRelease_ = false;

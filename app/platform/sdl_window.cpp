@@ -30,6 +30,14 @@ std::optional<KeyCode> ToKey(SDL_Keycode k) {
             return KeyCode::Return;
         case SDLK_BACKSPACE:
             return KeyCode::Backspace;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
         default:
             return std::nullopt;
     }

@@ -33,7 +33,10 @@ void ScriptedSocialSdk::LogInWithPublishPermissions(std::vector<std::string> per
 
 // The answer is the one set when the request was made, as a real round trip would carry.
 void ScriptedSocialSdk::Answer(LoginDone done) {
-    Post([result = loginResult, done = std::move(done)] {
+    Post([this, result = loginResult, done = std::move(done)] {
+        if (tokenOnLogin && result && result->error.empty() && !result->cancelled) {
+            token = tokenOnLogin;
+        }
         if (done) done(result ? &*result : nullptr);
     });
 }

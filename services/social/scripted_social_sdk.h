@@ -22,6 +22,8 @@ public:
     std::optional<AccessToken> token;        // present: a user is logged in
     std::optional<LoginResult> loginResult;  // none: the SDK answers with no result object
     GraphResult graphResult;                 // the answer to every graph request
+    // Present: a login that succeeds leaves this user logged in, as a real one would.
+    std::optional<AccessToken> tokenOnLogin;
 
     // What was asked.
     int inits = 0;

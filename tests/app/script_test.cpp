@@ -86,10 +86,114 @@ TEST(ParseScript, GoodLines) {
     }
 }
 
+// The testers' commands: what each keeps for the runner, and SDL's key names in any case.
+TEST(ParseScript, TestersCommands) {
+    struct Case {
+        std::string line;
+        Kind kind;
+        std::vector<double> numbers;
+        std::string name;
+        std::string text;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"set record.money 500", Kind::SetRecord, {}, "money", "500", ""},
+        {"set record.itemIndices.3 2", Kind::SetRecord, {}, "itemIndices.3", "2", ""},
+        {"set record.itemIndices [1, 2, 3, 4]",
+         Kind::SetRecord,
+         {},
+         "itemIndices",
+         "[1, 2, 3, 4]",
+         ""},
+        {"set record.playerName \"Pebble Jig\"",
+         Kind::SetRecord,
+         {},
+         "playerName",
+         "\"Pebble Jig\"",
+         ""},
+        {"set pref volume 0.5", Kind::SetPref, {}, "volume", "0.5", ""},
+        {"set pref greeting  hello  there # said",
+         Kind::SetPref,
+         {},
+         "greeting",
+         "hello  there",
+         ""},
+        {"social on", Kind::Social, {}, "on", "", ""},
+        {"social decline", Kind::Social, {}, "decline", "", ""},
+        {"social offline", Kind::Social, {}, "offline", "", ""},
+        {"seed 0", Kind::Seed, {0}, "", "", ""},
+        {"seed 4294967295", Kind::Seed, {4294967295.0}, "", "", ""},
+        {"assert phase == 4",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::Equal)},
+         "phase",
+         "phase == 4",
+         "4"},
+        {"assert battle.red>=3",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::GreaterEqual)},
+         "battle.red",
+         "battle.red>=3",
+         "3"},
+        {"assert record.money > 100",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::Greater)},
+         "record.money",
+         "record.money > 100",
+         "100"},
+        {"assert opponent.name != \"X Y\"",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::NotEqual)},
+         "opponent.name",
+         "opponent.name != \"X Y\"",
+         "\"X Y\""},
+        {"assert battle.fighters.0.color <= -1.5",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::LessEqual)},
+         "battle.fighters.0.color",
+         "battle.fighters.0.color <= -1.5",
+         "-1.5"},
+        {"assert battle.falling == false",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::Equal)},
+         "battle.falling",
+         "battle.falling == false",
+         "false"},
+        {"assert scene < \"Z\"",
+         Kind::Assert,
+         {static_cast<double>(AssertOp::Less)},
+         "scene",
+         "scene < \"Z\"",
+         "\"Z\""},
+        {"key Return", Kind::Key, {}, "return", "", ""},
+        {"key Space", Kind::Key, {}, "space", "", ""},
+        {"key Backspace", Kind::Key, {}, "backspace", "", ""},
+        {"key Left", Kind::Key, {}, "left", "", ""},
+        {"key RIGHT", Kind::Key, {}, "right", "", ""},
+        {"key up", Kind::Key, {}, "up", "", ""},
+        {"key Down", Kind::Key, {}, "down", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptParseResult result = ParseScript(c.line, "t.txt");
+        ASSERT_TRUE(result.Ok()) << result.error;
+        ASSERT_EQ(result.commands.size(), 1u);
+        const ScriptCommand& command = result.commands[0];
+        EXPECT_EQ(command.kind, c.kind);
+        EXPECT_EQ(command.numbers, c.numbers);
+        EXPECT_EQ(command.name, c.name);
+        EXPECT_EQ(command.text, c.text);
+        EXPECT_EQ(command.value, c.value);
+    }
+}
+
 TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
     const std::string frames = "'frames' needs a whole number from 0 to 2147483647 for N, not ";
     const std::string phase = "'until phase' needs a whole number from 0 to 8 for N, not ";
-    const std::string keys = " (keys: a to z, space, escape, f1 to f12)";
+    const std::string assertUsage =
+        "'assert' is written 'assert PATH OP VALUE' with OP one of == != < <= > >=";
+    const std::string keys =
+        " (keys: a to z, space, escape, return, backspace, left, right, up, down, f1 to f12)";
     struct Case {
         std::string line;
         std::string error;
@@ -142,6 +246,33 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"screenshot", "'screenshot' takes 1 argument (screenshot FILE), got 0"},
         {"scene", "'scene' takes 1 argument (scene NAME), got 0"},
         {"quit now", "'quit' takes 0 arguments (quit), got 1"},
+        {"key Tab", "'key' does not know the key 'Tab'" + keys},
+        {"set money 5",
+         "'set' is written 'set record.FIELD VALUE' or 'set pref KEY VALUE', not "
+         "'set money'"},
+        {"set record. 5",
+         "'set' is written 'set record.FIELD VALUE' or 'set pref KEY VALUE', not "
+         "'set record.'"},
+        {"set record.money",
+         "'set' takes at least 2 arguments (set record.FIELD VALUE | set pref "
+         "KEY VALUE), got 1"},
+        {"set pref volume", "'set pref' is written 'set pref KEY VALUE'"},
+        {"social maybe", "'social' needs one of on, decline, offline, not 'maybe'"},
+        {"seed -1", "'seed' needs a whole number from 0 to 4294967295 for N, not '-1'"},
+        {"seed 4294967296",
+         "'seed' needs a whole number from 0 to 4294967295 for N, not "
+         "'4294967296'"},
+        {"assert phase = 4", assertUsage},
+        {"assert phase", assertUsage},
+        {"assert .phase == 4", assertUsage},
+        {"assert battle..red == 4", assertUsage},
+        {"assert phase == four",
+         "'assert' needs a number, a \"quoted string\", true, false or "
+         "null to compare with, not 'four'"},
+        {"assert phase == \"a\"b\"",
+         "'assert' needs a number, a \"quoted string\", true, false "
+         "or null to compare with, not '\"a\"b\"'"},
+        {"assert battle.falling < true", "'assert' orders only numbers and strings, not 'true'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -187,7 +318,7 @@ TEST(ParseScript, EmptyScriptHasNoCommands) {
 TEST(ScriptCommandName, EveryKindHasItsScriptWord) {
     EXPECT_EQ(ScriptCommandName(Kind::Frames), "frames");
     EXPECT_EQ(ScriptCommandName(Kind::UntilPhase), "until");
-    for (int k = 0; k <= static_cast<int>(Kind::Quit); ++k) {
+    for (int k = 0; k <= static_cast<int>(Kind::Assert); ++k) {
         const std::string_view word = ScriptCommandName(static_cast<Kind>(k));
         SCOPED_TRACE(word);
         // The word parses back to the same kind: wrong arguments are blamed on that
