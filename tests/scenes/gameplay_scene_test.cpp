@@ -12,34 +12,15 @@
 #include "match/game_manager.h"
 #include "match/level_builder.h"
 #include "match/map.h"
-#include "match/record_fixture.h"
 #include "progression/chestroom_manager.h"
 #include "progression/rare_item_unlock.h"
-#include "scenes/scene_catalog.h"
+#include "scenes_fixture.h"
 
 namespace hb::test {
 namespace {
 
-class GameplaySceneTest : public RecordTest {
+class GameplaySceneTest : public ScenesFixture {
 protected:
-    GameplaySceneTest() {
-        Resources::SetRoots({HB_TEST_ASSETS});
-        RegisterScenes();
-    }
-    ~GameplaySceneTest() override {
-        scene.reset();
-        Resources::SetRoots({});
-        SceneRegistry::Clear();
-    }
-    void Load(int level, int stage) {
-        GSystem::userData.emplace();
-        GSystem::userData->level = level;
-        GSystem::userData->stage = stage;
-        GSystem::SaveUserData();
-        GSystem::userData.reset();
-        ASSERT_TRUE(scene->LoadScene("Gameplay1"));
-        Frames(2);
-    }
     std::vector<std::string> UiNames() {
         std::vector<UiElementInfo> elements;
         CollectUiElements(elements);
@@ -55,7 +36,7 @@ protected:
 
 TEST_F(GameplaySceneTest, FirstStageIsBuiltFromTheShippedContent) {
     LogCapture log;
-    Load(1, 1);
+    LoadAt(1, 1);
     GameManager* gm = GameManager::Instance();
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->phase, GameManager::kAimPrompt);
@@ -72,7 +53,7 @@ TEST_F(GameplaySceneTest, FirstStageIsBuiltFromTheShippedContent) {
 }
 
 TEST_F(GameplaySceneTest, EveryStageOfTwoTournamentsBuilds) {
-    Load(1, 2);
+    LoadAt(1, 2);
     GameManager* gm = GameManager::Instance();
     EXPECT_EQ(gm->phase, GameManager::kStartPanel);
     EXPECT_TRUE(HasUi("tapToPlayText"));
@@ -94,7 +75,7 @@ TEST_F(GameplaySceneTest, EveryStageOfTwoTournamentsBuilds) {
 }
 
 TEST_F(GameplaySceneTest, TheItemPanelIsDrawnOverTheChestRoom) {
-    Load(1, 4);
+    LoadAt(1, 4);
     const SceneObject* room = ChestroomManager::Instance()->chestroomPanel.Get();
     const SceneObject* item = RareItemUnlock::Instance()->rareItemUnlockPanel.Get();
     ASSERT_TRUE(room && item);

@@ -14,9 +14,8 @@
 #include "framework/sound/sound_manager.h"
 #include "match/game_manager.h"
 #include "match/player.h"
-#include "match/record_fixture.h"
 #include "scenes/pause_menu.h"
-#include "scenes/scene_catalog.h"
+#include "scenes_fixture.h"
 
 namespace hb::test {
 namespace {
@@ -44,20 +43,13 @@ public:
     }
 };
 
-class PauseMenuTest : public RecordTest {
+class PauseMenuTest : public ScenesFixture {
 protected:
     PauseMenuTest() {
-        Resources::SetRoots({HB_TEST_ASSETS});
-        RegisterScenes();
         EXPECT_TRUE(scene->LoadScene("Gameplay1"));
         Frames(2);
         pause = PauseMenuHandler::Find();
         EXPECT_NE(pause, nullptr);
-    }
-    ~PauseMenuTest() override {
-        scene.reset();
-        Resources::SetRoots({});
-        SceneRegistry::Clear();
     }
     void Escape() {
         Input::QueueKeyDown(KeyCode::Escape);
@@ -70,17 +62,6 @@ protected:
         ASSERT_NE(object, nullptr) << name;
         ASSERT_TRUE(object->activeInHierarchy()) << name;
         object->GetComponent<Button>()->onClick.Invoke();
-    }
-    void TapAt(glm::vec2 p) {
-        Input::QueuePress(p);
-        Frames(1);
-        Input::QueueRelease(p);
-        Frames(1);
-    }
-    glm::vec2 CentreOf(const std::string& name) {
-        UiElementInfo info;
-        EXPECT_TRUE(FindUiElement(name, info)) << name;
-        return info.center;
     }
     bool CardShown() {
         SceneObject* card = scene->Find("pauseCard");

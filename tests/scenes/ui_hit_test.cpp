@@ -20,11 +20,10 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_query.h"
 #include "match/game_manager.h"
-#include "match/record_fixture.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
 #include "progression/debug_canvas.h"
-#include "scenes/scene_catalog.h"
+#include "scenes_fixture.h"
 
 namespace hb::test {
 namespace {
@@ -36,37 +35,8 @@ const std::set<std::string> kDeliberateBlockers = {
     "debugPanel",   "adVideo",   "adInterstitial",
 };
 
-class UiHitTest : public RecordTest {
+class UiHitTest : public ScenesFixture {
 protected:
-    UiHitTest() {
-        Resources::SetRoots({HB_TEST_ASSETS});
-        RegisterScenes();
-    }
-    ~UiHitTest() override {
-        scene.reset();
-        Resources::SetRoots({});
-        SceneRegistry::Clear();
-    }
-    void LoadAt(int level, int stage) {
-        GSystem::userData.emplace();
-        GSystem::userData->level = level;
-        GSystem::userData->stage = stage;
-        GSystem::SaveUserData();
-        GSystem::userData.reset();
-        ASSERT_TRUE(scene->LoadScene("Gameplay1"));
-        Frames(2);
-    }
-    void TapAt(glm::vec2 p) {
-        Input::QueuePress(p);
-        Frames(1);
-        Input::QueueRelease(p);
-        Frames(1);
-    }
-    glm::vec2 CentreOf(const std::string& name) {
-        UiElementInfo info;
-        EXPECT_TRUE(FindUiElement(name, info)) << name;
-        return info.center;
-    }
     static std::string PathOf(const SceneObject& object) {
         std::string path = object.name;
         for (const Transform* t = object.transform().parent(); t; t = t->parent())
