@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/http/local_server.h"
+#include "local_service_assets.h"
 #include "run_game.h"
 
 namespace hb::test {
@@ -108,16 +109,10 @@ protected:
     std::filesystem::path Assets(const std::optional<std::string>& origin, double timeout) {
         const std::filesystem::path assets = dir.path() / (origin ? "assets-net" : "assets");
         if (std::filesystem::exists(assets)) return assets;
-        std::filesystem::copy(HB_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
         if (origin) {
-            Edit(assets / "analytics.json", [&](nlohmann::ordered_json& j) {
-                j["remoteConfigUrl"] = *origin + "/config";
-                j["fetchTimeoutSeconds"] = timeout;
-            });
-            Edit(assets / "identity.json", [&](nlohmann::ordered_json& j) {
-                j["geoHost"] = *origin;
-                j["lookupTimeoutSeconds"] = timeout;
-            });
+            CopyAssetsUsingService(assets, *origin, timeout);
+        } else {
+            std::filesystem::copy(HB_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
         }
         return assets;
     }
@@ -140,13 +135,6 @@ protected:
     TempDir dir;
     int runs = 0;
 
-private:
-    template <class Change>
-    static void Edit(const std::filesystem::path& file, Change change) {
-        nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(file));
-        change(j);
-        std::ofstream(file) << j.dump(2);
-    }
 };
 
 // Frames are compared by the processor time a run of them takes: the headless game hands

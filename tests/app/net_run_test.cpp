@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/http/local_server.h"
+#include "local_service_assets.h"
 #include "run_game.h"
 
 namespace hb::test {
@@ -24,17 +25,7 @@ protected:
     // The time-outs are the settings' own unless a test wants a silent server given up on
     // sooner.
     void UseServer(const LocalHttpServer& server, std::optional<double> timeout = {}) {
-        const std::filesystem::path assets = dir.path() / "assets";
-        std::filesystem::remove_all(assets);
-        std::filesystem::copy(HB_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
-        Edit(assets / "analytics.json", [&](nlohmann::ordered_json& j) {
-            j["remoteConfigUrl"] = server.origin() + "/config";
-            if (timeout) j["fetchTimeoutSeconds"] = *timeout;
-        });
-        Edit(assets / "identity.json", [&](nlohmann::ordered_json& j) {
-            j["geoHost"] = server.origin();
-            if (timeout) j["lookupTimeoutSeconds"] = *timeout;
-        });
+        CopyAssetsUsingService(dir.path() / "assets", server.origin(), timeout);
     }
     // Each run gets a data directory of its own, so every run starts as a first one.
     GameRun Run(const std::string& script) {
@@ -56,13 +47,6 @@ protected:
     TempDir dir;
     int runs = 0;
 
-private:
-    template <class Change>
-    static void Edit(const std::filesystem::path& file, Change change) {
-        nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(file));
-        change(j);
-        std::ofstream(file) << j.dump(2);
-    }
 };
 
 // A dump every frame while the answers are out shows the frame each one lands on; the same
