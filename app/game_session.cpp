@@ -31,6 +31,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "framework/effects/effect_manager_base.h"
+#include "framework/effects/pool_particle.h"
 #include "framework/sound/sound_manager_base.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
@@ -375,16 +377,25 @@ std::string GameSession::DumpState(bool forget) {
         dump["paused"] = true;
     }
     if (ObjectPool::Instance()) dump["balls"] = DumpBalls();
-    // Pooled objects by name: how many are handed out and how many copies exist.
+    // Pooled objects by name: how many are handed out and how many copies exist, the object
+    // pool's and then the effect manager's.
     if (ObjectPool* pool = ObjectPool::Instance()) {
         nlohmann::ordered_json counts = nlohmann::ordered_json::object();
-        for (const Handle<SceneObject>& handle : pool->pool) {
-            SceneObject* o = handle.Get();
-            if (!o) continue;
-            nlohmann::ordered_json& entry = counts[o->name];
+        auto count = [&counts](const std::string& name, bool active) {
+            nlohmann::ordered_json& entry = counts[name];
             if (entry.is_null()) entry = {{"active", 0}, {"total", 0}};
             entry["total"] = entry["total"].get<int>() + 1;
-            if (o->activeSelf()) entry["active"] = entry["active"].get<int>() + 1;
+            if (active) entry["active"] = entry["active"].get<int>() + 1;
+        };
+        for (const Handle<SceneObject>& handle : pool->pool) {
+            if (SceneObject* o = handle.Get()) count(o->name, o->activeSelf());
+        }
+        if (EffectManagerBase* effects = EffectManagerBase::Instance()) {
+            for (const Handle<PoolParticle>& handle : effects->copies()) {
+                if (PoolParticle* p = handle.Get()) {
+                    count(p->poolName, p->gameObject().activeSelf());
+                }
+            }
         }
         dump["pool"] = std::move(counts);
     }

@@ -42,6 +42,7 @@ public:
     std::vector<float> friendshipLevels;  // target ratios by friendship level 0..3
     Template fighterTemplate, fighterCupTemplate;
     Material red, green;  // box paint
+    // Pooled effects, played through the effect manager's pools of the same names.
     Template cupHitPS0, cupHitPS1, fighterHitPS;
     std::shared_ptr<const AnimatorController> fighterCupController;
     // Stepping out: after `nudgeAfterSeconds` of the throwing phase in which no neutral

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "framework/effects/effect_manager_base.h"
 #include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
@@ -58,8 +59,8 @@ void Fighter::GetColored(int newColor) {
         for (int k = 0; k < kCupReleases; ++k) fm.AddFighter(color, p, false);
         n = 1 + kCupReleases;
         const glm::vec3 burst = p + glm::vec3(0.0f, kCupBurstHeight, 0.0f);
-        if (fm.cupHitPS0) Instantiate(fm.cupHitPS0).transform().SetPosition(burst);
-        if (fm.cupHitPS1) Instantiate(fm.cupHitPS1).transform().SetPosition(burst);
+        if (fm.cupHitPS0) EffectManagerBase::Create(fm.cupHitPS0.name, burst);
+        if (fm.cupHitPS1) EffectManagerBase::Create(fm.cupHitPS1.name, burst);
     }
 
     if (color == 1) {

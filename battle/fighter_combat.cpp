@@ -12,6 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "framework/effects/effect_manager_base.h"
 #include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
@@ -102,8 +103,9 @@ void Fighter::LandBlow(Fighter& on) {
         if (dead) return;
     }
     if (fm.fighterHitPS) {
-        SceneObject& spark = Instantiate(fm.fighterHitPS, &on.transform());
-        spark.transform().localPosition = kHitSparkOffset;
+        EffectManagerBase::Create(fm.fighterHitPS.name,
+                                  on.transform().TransformPoint(kHitSparkOffset), nullptr,
+                                  &on.transform());
     }
     PlayRandomMove();
 }

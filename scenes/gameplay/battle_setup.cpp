@@ -22,6 +22,7 @@
 #include "match/user_data.h"
 #include "scenes/content/glow_burst.h"
 #include "scenes/content/skin_looks.h"
+#include "scenes/gameplay/effect_pools.h"
 #include "scenes/gameplay/fighter_body.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/shop/item_icons.h"
@@ -32,8 +33,6 @@ namespace {
 // Item slots 2 and 3 have this many hats and skins.
 constexpr int kHatCount = UserData::itemCounts[2];
 constexpr int kSkinCount = UserData::itemCounts[3];
-// The particle bursts of the battle are made for one show and leave by themselves.
-constexpr float kEffectLifetime = 2.0f;
 
 Material Named(const char* name, const Color& color) {
     Material m;
@@ -137,21 +136,6 @@ Template EmojiTemplate(const std::string& sprite, const GameplayTuning::Battle& 
     return t;
 }
 
-// --- Particle bursts ----------------------------------------------------------------
-
-// Played once and gone: the burst leaves by itself.
-Template BurstTemplate(const GlowBurst& look) {
-    Template t;
-    t.name = look.name;
-    t.build = [look](Transform* parent) -> SceneObject& {
-        SceneObject& object = Scene::Current().CreateObject(look.name, parent);
-        SetUpGlowBurst(object.AddComponent<ParticleSystem>(), look);
-        object.scene().Destroy(object, kEffectLifetime);
-        return object;
-    };
-    return t;
-}
-
 // --- The two holders ------------------------------------------------------------------
 
 }  // namespace
@@ -224,13 +208,14 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning,
     fm.red = Named("crate_red", GameManager::SideColor(1));
     fm.green = Named("crate_green", GameManager::SideColor(2));
     const Color gold = Color::FromBytes(255, 214, 80);
-    fm.cupHitPS0 = BurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
-                                  MinMax(0.12f, 0.25f), gold, 0.6f});
-    fm.cupHitPS1 = BurstTemplate({"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f),
-                                  MinMax(0.35f, 0.55f), Color::white, 0.0f,
-                                  ParticleSystemShapeType::Hemisphere});
-    fm.fighterHitPS = BurstTemplate({"FighterHitPS", 10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f),
-                                     MinMax(0.08f, 0.16f), Color::FromBytes(255, 240, 170)});
+    fm.cupHitPS0 = PooledBurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
+                                        MinMax(0.12f, 0.25f), gold, 0.6f});
+    fm.cupHitPS1 = PooledBurstTemplate({"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f),
+                                        MinMax(0.35f, 0.55f), Color::white, 0.0f,
+                                        ParticleSystemShapeType::Hemisphere});
+    fm.fighterHitPS =
+        PooledBurstTemplate({"FighterHitPS", 10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f),
+                             MinMax(0.08f, 0.16f), Color::FromBytes(255, 240, 170)});
 }
 
 }  // namespace

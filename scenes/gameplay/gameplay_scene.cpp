@@ -28,6 +28,7 @@
 #include "scenes/content/terrain_builder.h"
 #include "scenes/gameplay/battle_setup.h"
 #include "scenes/gameplay/chestroom_setup.h"
+#include "scenes/gameplay/effect_pools.h"
 #include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
@@ -182,6 +183,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildGameManager(scene, tuning);
     BuildResultPanels(scene, *GameManager::Instance());
     BuildBossStageAndChestroom(scene, tuning);
+    BuildEffectManager(scene, tuning);
     BuildPauseMenu(scene);
 }
 

@@ -4,6 +4,8 @@
 
 #include "battle_fixture.h"
 #include "engine/log.h"
+#include "framework/effects/effect_manager.h"
+#include "framework/effects/pool_particle.h"
 
 namespace hb::test {
 namespace {
@@ -114,9 +116,14 @@ TEST_F(FightTest, TheBlowThatEndsTheThresholdStartsTheFallingSequenceOnce) {
 TEST_F(FightTest, BlowsLandOncePerMoveAndSparkOnTheTarget) {
     StartStage();
     gm->phase = GameManager::kFight;
+    // Sparks come from the effect pool; these stay out long enough to be counted.
     fight->fighterHitPS = Builder("spark", [](Transform* p) -> SceneObject& {
-        return Scene::Current().CreateObject("spark", p);
+        SceneObject& spark = Scene::Current().CreateObject("spark", p);
+        spark.AddComponent<PoolParticle>().lifeTime = 100.0f;
+        return spark;
     });
+    Make("EffectManager").AddComponent<EffectManager>().infoPoolList = {{fight->fighterHitPS, 1}};
+    Frames(1);
     Fighter& red = Add({0, 0, 0}, 1);
     Fighter& green = Add({0, 0, 0.6f}, 2);
     Engage(red, green);

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine_fixture.h"
 #include "engine/render/particle_system.h"
@@ -87,8 +87,7 @@ TEST_F(EffectsTest, ThreeTimedEffectsAreCheckedInTurnAndEachReturnsOnItsFirstChe
     for (int frame = 1; frame <= 40; ++frame) {
         Frames(1);
         for (size_t i = 0; i < 3; ++i) {
-            if (returnedAt[i] < 0 && !played[i]->gameObject().activeSelf())
-                returnedAt[i] = frame;
+            if (returnedAt[i] < 0 && !played[i]->gameObject().activeSelf()) returnedAt[i] = frame;
         }
     }
     EXPECT_EQ(returnedAt, (std::vector<int>{30, 32, 31}));
@@ -198,7 +197,8 @@ TEST_F(EffectsTest, BurstsAndTurnedEffectsAreMadeOnlyWithin40UnitsOfTheReference
 }
 
 TEST_F(EffectsTest, NamedEffectsComeNowOrAfterTheirDelay) {
-    EffectManagerBase& m = Manager({{Timed("Boom", 100.0f), 1}, {Timed("matchingStar", 100.0f), 1}});
+    EffectManagerBase& m =
+        Manager({{Timed("Boom", 100.0f), 1}, {Timed("matchingStar", 100.0f), 1}});
     EffectManager::CreateEffec_Boom({1, 0, 0}, 0.5f);
     ASSERT_NE(EffectManager::CreateEffec_MathchingStar({2, 0, 0}), nullptr);
     EXPECT_EQ(Active(m, "matchingStar"), 1);
