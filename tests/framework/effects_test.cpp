@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/alloc_counter.h"
 #include "engine/engine_fixture.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
@@ -119,6 +120,24 @@ TEST_F(EffectsTest, AnEmptyPoolGrowsByOneCopyAndKeepsIt) {
     EXPECT_EQ(m.GetPoolParticle("missing"), nullptr);
     EXPECT_EQ(EffectManagerBase::Create("missing", {1, 2, 3}), nullptr);
     EXPECT_EQ(m.copies().size(), 4u);
+}
+
+// Effects are recycled, not made: once each copy has played once, steady play and return
+// of bursts allocates nothing.
+TEST_F(EffectsTest, PlayingFromWarmPoolsAllocatesNothing) {
+    EffectManagerBase& m = Manager({{Burst("burst"), 3}});
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (i % 10 == 0) EffectManagerBase::Create("burst", {static_cast<float>(i), 0, 0});
+            Frames(1);
+        }
+    };
+    play(120);  // every copy has played: its particle buffer exists
+    ASSERT_EQ(m.copies().size(), 3u);
+    test::AllocationCounter counter;
+    play(300);
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(m.copies().size(), 3u);
 }
 
 TEST_F(EffectsTest, AnEffectWithoutALifeTimeReturnsOnTheCheckAfterItsParticlesStop) {
