@@ -47,18 +47,19 @@ public:
     PoolParticle* GetPoolParticle(std::string_view name);
     PoolParticle* GetPoolParticle(const Template& item) { return GetPoolParticle(item.name); }
 
-    // Hides the effect and puts it back under the manager, idle in its pool.
+    // Hides the effect and puts it back under the manager, idle in its pool, following
+    // nothing, at the manager's origin and at full size (copies are made at full size).
     static void PushIntoPool(PoolParticle& p);
     // At wPos with no rotation, following followTarget (or nothing); under parent when one
     // is given, keeping the world placement. Null without such a pool or manager.
     static PoolParticle* Create(std::string_view name, const glm::vec3& wPos,
                                 Transform* followTarget = nullptr, Transform* parent = nullptr);
-    // "Near" is within 40 units (CheckInScreen in its three-dimensional form, no extra zone):
-    // farther off, nothing is made.
-    // Only near mainPos: at wPos with the rotation. Null when far, or without such a pool.
+    // The next two make an effect only within 40 units of mainPos (CheckInScreen in its
+    // three-dimensional form, no extra zone); farther off they return null and make nothing.
+    // At wPos with the rotation.
     static PoolParticle* CreateWithRotation(std::string_view name, const glm::vec3& wPos,
                                             const glm::vec3& mainPos, const glm::quat& rotation);
-    // Only near mainPos: at wPos, its first burst set to amount to amount + 3 particles.
+    // At wPos with no rotation, its first burst set to amount to amount + 3 particles.
     static PoolParticle* CreateWithBurst(std::string_view name, const glm::vec3& wPos,
                                          const glm::vec3& mainPos, int amount);
 
