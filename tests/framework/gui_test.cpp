@@ -243,6 +243,26 @@ TEST_F(GuiAnimationTest, ScrollIntEndsOnItsTargetInBothModes) {
     }
 }
 
+TEST_F(GuiAnimationTest, DuringAPauseOnlyARealTimeElementMoves) {
+    Time::SetTimeScale(0.0f);
+    for (bool routine : {false, true}) {
+        for (bool unscaled : {false, true}) {
+            SceneObject& o = Make("count");
+            Text& text = o.AddComponent<Text>();
+            auto& anim = o.AddComponent<GUIAnimation>();
+            anim.animType = GUIAnimType::ScrollInt;
+            anim.toInt = 100;
+            anim.textBox = text;
+            anim.useUnscaledTime = unscaled;
+            anim.animCurve = AnimationCurve::Linear(0, 0, 0.5f, 1);
+            anim.PlayGUIAnimation({false, true, routine});
+            Frames(40);
+            EXPECT_EQ(text.text == "100", unscaled) << routine << unscaled;
+            EXPECT_EQ(anim.running(), !unscaled) << routine << unscaled;
+        }
+    }
+}
+
 TEST_F(GuiAnimationTest, LoopRunsUntilForcedToEndAndThenRestsWhereItBegan) {
     auto& anim = Make("arrow").AddComponent<GUIAnimation>();
     anim.transform().localPosition = {10, 0, 0};
