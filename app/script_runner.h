@@ -91,7 +91,7 @@ private:
     std::vector<Step> steps_;
     size_t stepIndex_ = 0;
     bool stepBegun_ = false;
-    int settleFrames_ = 0;  // frames a click has waited so far for its panel to settle
+    int settleFrames_ = 0;      // frames a click has waited so far for its panel to settle
     double stepTarget_ = 0;     // game time a wait or a phase wait ends at
     double stepRealLimit_ = 0;  // real time after which a wait counts as stuck
     bool quit_ = false;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/scene_object.h"
+#include "engine/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "framework/utils/my_utils.h"
 

@@ -188,9 +188,8 @@ private:
     void StartInternetCheck();
 
     bool internetReachable_ = false;
-    uint64_t internetProbe_ = 0;             // the look-up that is out, 0 for none
-    double lastInternetCheck_ = -1.0;        // real time of the last look-up started
-
+    uint64_t internetProbe_ = 0;       // the look-up that is out, 0 for none
+    double lastInternetCheck_ = -1.0;  // real time of the last look-up started
 };
 
 }  // namespace hb

@@ -64,12 +64,10 @@ void BuildCard(CountryPicker& picker, GeoCountry& geo, Transform& startPanel) {
         const std::string& code = geo.flagSprites[i];
         const int col = static_cast<int>(i) % kColumns;
         const int row = static_cast<int>(i) / kColumns;
-        Button& flag = UiImageButton("countryFlag" + code, body,
-                                     {{0.5f, 1.0f},
-                                      {left + col * kCell.x, -160 - row * kCell.y},
-                                      kFlag,
-                                      {0.5f, 1.0f}},
-                                     code);
+        Button& flag = UiImageButton(
+            "countryFlag" + code, body,
+            {{0.5f, 1.0f}, {left + col * kCell.x, -160 - row * kCell.y}, kFlag, {0.5f, 1.0f}},
+            code);
         flag.onClick.AddListener([owner, self, code] {
             GeoCountry* g = owner.Get();
             if (g && g->PickCountry(code)) {
