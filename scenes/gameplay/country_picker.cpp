@@ -1,5 +1,6 @@
 #include "scenes/gameplay/country_picker.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/component.h"
@@ -20,16 +21,19 @@ constexpr Color kPickButton = Color::FromBytes(90, 96, 130);
 constexpr int kColumns = 5;
 constexpr glm::vec2 kCell{180, 128};
 constexpr glm::vec2 kFlag{150, 100};
+constexpr float kRoomShare = 0.94f;  // of the screen the card may take, each way
 
 // Keeps the button in step with the record: it goes once a country is known, whoever found
 // it (the player, or a look-up that answered late).
 class CountryPicker : public Component {
 public:
     Handle<SceneObject> button;
-    Handle<SceneObject> card;
+    Handle<SceneObject> card;  // the shade, holding the card
+    Handle<RectTransform> body;
 
     void Open() {
         if (SceneObject* c = card.Get()) c->SetActive(true);
+        Fit();
     }
     void Close() {
         if (SceneObject* c = card.Get()) c->SetActive(false);
@@ -42,6 +46,21 @@ protected:
             b->SetActive(false);
             Close();
         }
+        if (SceneObject* c = card.Get(); c && c->activeSelf()) Fit();
+    }
+
+private:
+    // A wide window leaves less height than the card needs: it shrinks to fit, whole.
+    void Fit() {
+        SceneObject* c = card.Get();
+        RectTransform* shade = c ? c->GetComponent<RectTransform>() : nullptr;
+        RectTransform* b = body.Get();
+        if (!shade || !b) return;
+        const glm::vec2 room = shade->rect().size() * kRoomShare;
+        const glm::vec2 size = b->rect().size();
+        if (size.x <= 0 || size.y <= 0) return;
+        const float scale = std::min({1.0f, room.x / size.x, room.y / size.y});
+        b->transform().localScale = glm::vec3(scale, scale, 1.0f);
     }
 };
 
@@ -55,6 +74,7 @@ void BuildCard(CountryPicker& picker, GeoCountry& geo, Transform& startPanel) {
     Image& card = UiBlocker("countryCard", &shade.transform(),
                             {{0.5f, 0.5f}, {0, 0}, {1000, gridHeight + 380}}, "panel", kCard);
     Transform* body = &card.transform();
+    picker.body = card.gameObject().GetComponent<RectTransform>();
     UiText("countryTitle", body, {{0.5f, 1.0f}, {0, -30}, {900, 100}}, "YOUR FLAG", 72, kGold);
 
     Handle<GeoCountry> owner(geo);
