@@ -15,6 +15,7 @@
 #include "app/dump_world.h"
 #include "app/script_edits.h"
 #include "app/script_runner.h"
+#include "app/script_social.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/data_dir.h"
@@ -47,6 +48,7 @@
 #include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
+#include "services/social/facebook_manager.h"
 
 namespace hb {
 namespace {
@@ -184,9 +186,8 @@ bool GameSession::LoadScript() {
         SetPreference(key, value);
         return true;
     };
-    hooks.social = [](const std::string& mode, std::string& err) {
-        return SetSocialMode(mode, err);
-    };
+    hooks.social = [](const std::string& word, const std::string& text, const std::string& value,
+                      std::string& err) { return RunSocialCommand(word, text, value, err); };
     hooks.seed = [](uint32_t seed) { Random::InitState(seed); };
     hooks.changed = [this](const ScriptCommand& command) {
         if (recorder_.IsOpen()) recorder_.Command(command);
@@ -292,6 +293,13 @@ void GameSession::StopLogCollection() {
 
 void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook) {
     screenshot_ = std::move(hook);
+}
+
+// The facade is built with the first scene and outlives every later load, so setting it once
+// is enough.
+void GameSession::SetScreenCapture(ScreenCapture capture) {
+    if (FacebookManager* facebook = FacebookManager::Instance())
+        facebook->captureScreenPng = std::move(capture);
 }
 
 GameSession::Outcome GameSession::RunFrame() {
@@ -419,6 +427,8 @@ std::string GameSession::DumpState(bool forget) {
                        {"interstitials", counts.interstitials},
                        {"banner", counts.banner}};
     }
+    if (nlohmann::ordered_json social = DumpSocial(); !social.is_null())
+        dump["social"] = std::move(social);
     // Reading the sounds empties their list, so a look that forgets nothing goes without them.
     if (SoundManagerBase* sounds = SoundManagerBase::Instance(); sounds && forget) {
         uint64_t dropped = 0;

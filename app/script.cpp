@@ -279,8 +279,30 @@ std::string ParseSet(const Words& w, ScriptCommand& out) {
     return {};
 }
 
+// "social MODE" with MODE on, decline or offline; or an action on the social facade:
+// "social login|logout|publish", "social share [MESSAGE...]", "social invite URL [IMAGE_URL]".
 std::string ParseSocial(const Words& w, ScriptCommand& out) {
-    return Choice(w.command, w.args[0], {"on", "decline", "offline"}, out);
+    const std::string_view word = w.args[0];
+    if (word == "share") {
+        out.name = std::string(word);
+        out.text = std::string(w.afterFirstArg);
+        return {};
+    }
+    if (word == "invite") {
+        if (w.args.size() < 2 || w.args.size() > 3)
+            return "'social invite' is written 'social invite URL [IMAGE_URL]'";
+        out.name = std::string(word);
+        out.text = std::string(w.args[1]);
+        if (w.args.size() == 3) out.value = std::string(w.args[2]);
+        return {};
+    }
+    if (w.args.size() > 1) {
+        return "'social " + std::string(word) +
+               "' takes nothing more (only 'social share' and 'social invite' do)";
+    }
+    return Choice(w.command, word,
+                  {"on", "decline", "offline", "login", "logout", "publish", "share", "invite"},
+                  out);
 }
 
 std::string ParseSeed(const Words& w, ScriptCommand& out) {
@@ -367,7 +389,8 @@ constexpr std::array kCommands = {
     CommandSpec{"quit", Kind::Quit, "quit", 0, 0, ParseNothing},
     CommandSpec{"set", Kind::SetRecord, "set record.FIELD VALUE | set pref KEY VALUE", 2, kAnyCount,
                 ParseSet},
-    CommandSpec{"social", Kind::Social, "social MODE", 1, 1, ParseSocial},
+    CommandSpec{"social", Kind::Social, "social MODE | social ACTION ...", 1, kAnyCount,
+                ParseSocial},
     CommandSpec{"seed", Kind::Seed, "seed N", 1, 1, ParseSeed},
     CommandSpec{"assert", Kind::Assert, "assert PATH OP VALUE", 1, kAnyCount, ParseAssert},
 };

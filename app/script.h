@@ -34,7 +34,9 @@ struct ScriptCommand {
         Quit,        // No arguments.
         SetRecord,   // name: the dotted path inside the record; text: the value as JSON.
         SetPref,     // name: the key; text: the value as written.
-        Social,      // name: "on", "decline" or "offline".
+        Social,      // name: "on", "decline", "offline", "login", "logout", "publish",
+                     // "share" (text: the message) or "invite" (text: the URL; value: the
+                     // picture's URL, or empty).
         Seed,        // numbers: {N}, 0 .. 2^32-1.
         Assert,      // name: the dotted path into the dump; text: the expression as written;
                      // value: the literal as JSON; numbers: {the AssertOp}.

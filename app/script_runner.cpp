@@ -220,7 +220,7 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             return true;
         case K::Social:
             if (!need(hooks_.social, "social")) return false;
-            if (!hooks_.social(c.name, err)) return Fail(line, err);
+            if (!hooks_.social(c.name, c.text, c.value, err)) return Fail(line, err);
             if (hooks_.changed) hooks_.changed(c);
             return true;
         case K::Seed:

@@ -111,6 +111,14 @@ int RunWindowed(GameSession& session, const Options& options) {
         draw();
         return renderer->SaveScreenshot(file, err);
     });
+    session.SetScreenCapture([&](std::string& why) -> std::optional<std::vector<uint8_t>> {
+        if (!budget.CanDraw()) {
+            why = "nothing is drawn before the first frame";
+            return std::nullopt;
+        }
+        draw();
+        return renderer->EncodePng(why);
+    });
     if (!session.LoadScript()) {
         std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
         return 3;

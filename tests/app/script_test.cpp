@@ -121,6 +121,11 @@ TEST(ParseScript, TestersCommands) {
         {"social on", Kind::Social, {}, "on", "", ""},
         {"social decline", Kind::Social, {}, "decline", "", ""},
         {"social offline", Kind::Social, {}, "offline", "", ""},
+        {"social login", Kind::Social, {}, "login", "", ""},
+        {"social share  good  game # the message", Kind::Social, {}, "share", "good  game", ""},
+        {"social share", Kind::Social, {}, "share", "", ""},
+        {"social invite https://g", Kind::Social, {}, "invite", "https://g", ""},
+        {"social invite https://g https://p", Kind::Social, {}, "invite", "https://g", "https://p"},
         {"seed 0", Kind::Seed, {0}, "", "", ""},
         {"seed 4294967295", Kind::Seed, {4294967295.0}, "", "", ""},
         {"assert phase == 4",
@@ -257,7 +262,13 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
          "'set' takes at least 2 arguments (set record.FIELD VALUE | set pref "
          "KEY VALUE), got 1"},
         {"set pref volume", "'set pref' is written 'set pref KEY VALUE'"},
-        {"social maybe", "'social' needs one of on, decline, offline, not 'maybe'"},
+        {"social maybe",
+         "'social' needs one of on, decline, offline, login, logout, publish, share, invite, not "
+         "'maybe'"},
+        {"social login now",
+         "'social login' takes nothing more (only 'social share' and "
+         "'social invite' do)"},
+        {"social invite", "'social invite' is written 'social invite URL [IMAGE_URL]'"},
         {"seed -1", "'seed' needs a whole number from 0 to 4294967295 for N, not '-1'"},
         {"seed 4294967296",
          "'seed' needs a whole number from 0 to 4294967295 for N, not "
