@@ -265,8 +265,11 @@ bool GameSession::LoadScript() {
 // its script would otherwise gather them forever.
 void GameSession::StartLogCollection() {
     // The lines logged while the game started, which the engine log still holds.
-    for (std::string& line : Log::Recent(SIZE_MAX)) KeepLogLine(std::move(line));
+    // The platform's own lines (the window's audio device, its band) are left out, so the same
+    // run dumps the same log on every machine, in a window or headless.
+    for (std::string& line : Log::Recent(SIZE_MAX, false)) KeepLogLine(std::move(line));
     logSink_ = Log::AddSink([this](LogLevel level, std::string_view message) {
+        if (Log::WritingPlatformLine()) return;
         std::string line = Log::LevelName(level);
         line += ": ";
         line += message;
