@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/input.h"
+#include "engine/key_names.h"
 
 namespace hb {
 namespace {
@@ -160,7 +161,7 @@ std::string Choice(std::string_view command, std::string_view arg,
 bool IsKnownKey(std::string_view key) {
     // "f01" is not a key name anywhere.
     if (key.size() > 1 && key[0] == 'f' && key[1] == '0') return false;
-    return KeyFromName(key).has_value();
+    return KeyFromName(key).has_value() || IsSdlKeyName(key);
 }
 
 // Runs each coordinate-like argument through the same check with its label.
@@ -225,15 +226,19 @@ std::string ParseName(const Words& w, ScriptCommand& out) {
 }
 
 // Key names are matched whatever their case: people write F12 as often as f12.
+// "key K": K is SDL's name for the key in any case, and may hold blanks ("key Left Ctrl").
 std::string ParseKey(const Words& w, ScriptCommand& out) {
-    std::string key(w.args[0]);
+    std::string key;
+    for (std::string_view word : w.args) {
+        if (!key.empty()) key += ' ';
+        key += word;
+    }
     for (char& c : key) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     if (!IsKnownKey(key)) {
-        return "'key' does not know the key " + Quote(w.args[0]) +
-               " (keys: a to z, space, escape, return, backspace, left, right, up, down, f1 to "
-               "f12)";
+        return "'key' does not know the key " + Quote(w.afterCommand) +
+               " (keys: SDL's key names, such as a, f12, escape, left ctrl, keypad 1)";
     }
     out.name = std::move(key);
     return {};
@@ -378,7 +383,7 @@ constexpr std::array kCommands = {
     CommandSpec{"tap", Kind::Tap, "tap X Y", 2, 2, ParsePoint},
     CommandSpec{"drag", Kind::Drag, "drag X1 Y1 X2 Y2 S", 5, 5, ParseDrag},
     CommandSpec{"click", Kind::Click, "click NAME", 1, 1, ParseName},
-    CommandSpec{"key", Kind::Key, "key K", 1, 1, ParseKey},
+    CommandSpec{"key", Kind::Key, "key K", 1, kAnyCount, ParseKey},
     CommandSpec{"type", Kind::Type, "type NAME TEXT...", 1, kAnyCount, ParseType},
     CommandSpec{"ads", Kind::Ads, "ads MODE", 1, 1, ParseAds},
     CommandSpec{"net", Kind::Net, "net MODE", 1, 1, ParseOnOff},
