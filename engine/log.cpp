@@ -50,8 +50,10 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         std::string line = std::string(LevelName(level)) + ": " + std::string(message);
-        // Standard error carries faults only; information lines stay in the log.
-        if (s.echo && level != LogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
+        // Standard error carries faults and what the platform says of the machine; the game's
+        // information lines stay in the log.
+        if (s.echo && (level != LogLevel::Info || platformDepth > 0))
+            std::fprintf(stderr, "%s\n", line.c_str());
         s.recent.push_back({std::move(line), platformDepth > 0});
         if (s.recent.size() > kRecentCapacity) s.recent.pop_front();
         for (auto& entry : s.sinks) sinks.push_back(entry.second);

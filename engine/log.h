@@ -32,7 +32,8 @@ public:
                                            bool withPlatformLines = true);
     static void ClearRecent();
 
-    // Whether warnings and errors are also echoed to standard error (the app turns this on).
+    // Whether warnings, errors and platform lines are also echoed to standard error (the app
+    // turns this on).
     static void SetEcho(bool echo);
 
     static const char* LevelName(LogLevel level);
