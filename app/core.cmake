@@ -32,6 +32,7 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/dump_assert.cpp
   ${CMAKE_SOURCE_DIR}/app/input_recorder.cpp
   ${CMAKE_SOURCE_DIR}/app/script_edits.cpp
+  ${CMAKE_SOURCE_DIR}/app/script_social.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
 target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
 set(hb_app_layers "")

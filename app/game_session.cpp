@@ -15,6 +15,7 @@
 #include "app/dump_world.h"
 #include "app/script_edits.h"
 #include "app/script_runner.h"
+#include "app/script_social.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/data_dir.h"
@@ -49,6 +50,7 @@
 #include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
+#include "services/social/facebook_manager.h"
 
 namespace hb {
 namespace {
@@ -186,9 +188,8 @@ bool GameSession::LoadScript() {
         SetPreference(key, value);
         return true;
     };
-    hooks.social = [](const std::string& mode, std::string& err) {
-        return SetSocialMode(mode, err);
-    };
+    hooks.social = [](const std::string& word, const std::string& text, const std::string& value,
+                      std::string& err) { return RunSocialCommand(word, text, value, err); };
     hooks.seed = [](uint32_t seed) { Random::InitState(seed); };
     hooks.changed = [this](const ScriptCommand& command) {
         if (recorder_.IsOpen()) recorder_.Command(command);
@@ -267,8 +268,11 @@ bool GameSession::LoadScript() {
 // its script would otherwise gather them forever.
 void GameSession::StartLogCollection() {
     // The lines logged while the game started, which the engine log still holds.
-    for (std::string& line : Log::Recent(SIZE_MAX)) KeepLogLine(std::move(line));
+    // The platform's own lines (the window's audio device, its band) are left out, so the same
+    // run dumps the same log on every machine, in a window or headless.
+    for (std::string& line : Log::Recent(SIZE_MAX, false)) KeepLogLine(std::move(line));
     logSink_ = Log::AddSink([this](LogLevel level, std::string_view message) {
+        if (Log::WritingPlatformLine()) return;
         std::string line = Log::LevelName(level);
         line += ": ";
         line += message;
@@ -295,6 +299,13 @@ void GameSession::StopLogCollection() {
 
 void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook) {
     screenshot_ = std::move(hook);
+}
+
+// The facade is built with the first scene and outlives every later load, so setting it once
+// is enough.
+void GameSession::SetScreenCapture(ScreenCapture capture) {
+    if (FacebookManager* facebook = FacebookManager::Instance())
+        facebook->captureScreenPng = std::move(capture);
 }
 
 GameSession::Outcome GameSession::RunFrame() {
@@ -431,6 +442,8 @@ std::string GameSession::DumpState(bool forget) {
                        {"interstitials", counts.interstitials},
                        {"banner", counts.banner}};
     }
+    if (nlohmann::ordered_json social = DumpSocial(); !social.is_null())
+        dump["social"] = std::move(social);
     // Reading the sounds empties their list, so a look that forgets nothing goes without them.
     if (SoundManagerBase* sounds = SoundManagerBase::Instance(); sounds && forget) {
         uint64_t dropped = 0;

@@ -158,29 +158,57 @@ void SceneRenderer::DrawOffscreen(Scene& scene, int drawableWidth, int drawableH
     hasFrame_ = true;
 }
 
-bool SceneRenderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
-    if (!hasFrame_) {
-        error = "screenshot: nothing has been drawn yet";
-        return false;
-    }
+// OpenGL reads bottom row first; the pictures want the top row first, opaque.
+std::vector<unsigned char> SceneRenderer::ReadFrame(int channels) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // OpenGL reads bottom row first; the file wants the top row first, opaque.
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<unsigned char> flipped(pixels.size());
+    const size_t outRow = static_cast<size_t>(width_) * channels;
+    std::vector<unsigned char> flipped(static_cast<size_t>(height_) * outRow);
     for (int y = 0; y < height_; ++y) {
-        std::copy_n(&pixels[static_cast<size_t>(height_ - 1 - y) * row], row, &flipped[y * row]);
+        const unsigned char* from = &pixels[static_cast<size_t>(height_ - 1 - y) * row];
+        unsigned char* to = &flipped[y * outRow];
+        for (int x = 0; x < width_; ++x, from += 4, to += channels) {
+            std::copy_n(from, 3, to);
+            if (channels == 4) to[3] = 255;
+        }
     }
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, flipped.data(),
-                        static_cast<int>(row))) {
+    return flipped;
+}
+
+bool SceneRenderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    if (!hasFrame_) {
+        error = "screenshot: nothing has been drawn yet";
+        return false;
+    }
+    const std::vector<unsigned char> pixels = ReadFrame(4);
+    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
         error = "screenshot: cannot write " + file.string();
         return false;
     }
     return true;
+}
+
+std::optional<std::vector<uint8_t>> SceneRenderer::EncodePng(std::string& error) {
+    if (!hasFrame_) {
+        error = "nothing has been drawn yet";
+        return std::nullopt;
+    }
+    const std::vector<unsigned char> pixels = ReadFrame(3);
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width_, height_, 3, pixels.data(), width_ * 3)) {
+        error = "the frame could not be encoded as PNG";
+        return std::nullopt;
+    }
+    return png;
 }
 
 }  // namespace hb::gfx

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
     void DrawOffscreen(Scene& scene, int drawableWidth, int drawableHeight);
     // Writes the last drawn frame as PNG (top row first).
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+    // The last drawn frame as PNG bytes, 8-bit RGB; none with the reason in error.
+    std::optional<std::vector<uint8_t>> EncodePng(std::string& error);
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
@@ -46,6 +50,8 @@ private:
     void EnsureTargets(int width, int height);
     void Gather();
     void DrawCamera(const Camera& camera);
+    // The resolved frame, top row first, with 3 (RGB) or 4 (opaque RGBA) bytes a pixel.
+    std::vector<unsigned char> ReadFrame(int channels);
 
     MeshCache meshes_;
     SpriteAtlas atlas_;

@@ -25,6 +25,37 @@ TEST_F(SceneTest, FrameOrderFollowsExecutionOrderThenCreation) {
                             "fighter.LateUpdate", "other.LateUpdate", "other2.LateUpdate"));
 }
 
+// Classes with only one of the two steps keep it, in its place, through being switched off and
+// on and through the frames after the other kind left the lists.
+TEST_F(SceneTest, AComponentKeepsTheStepsItHasAndLosesOnlyThoseItLacks) {
+    struct OnlyUpdate : Component {
+        Journal* j = nullptr;
+        void Update() override { j->Add("u.Update"); }
+    };
+    struct OnlyLate : Component {
+        Journal* j = nullptr;
+        void LateUpdate() override { j->Add("l.LateUpdate"); }
+    };
+    struct Plain : Component {};
+    Make("first").AddComponent<Recorder>(j, "first");
+    OnlyLate& late = Make("late").AddComponent<OnlyLate>();
+    late.j = &j;
+    Make("plain").AddComponent<Plain>();
+    OnlyUpdate& update = Make("update").AddComponent<OnlyUpdate>();
+    update.j = &j;
+    Make("last").AddComponent<Recorder>(j, "last");
+    Frames(2);
+    late.SetEnabled(false);
+    update.gameObject().SetActive(false);
+    Frames(1);
+    late.SetEnabled(true);
+    update.gameObject().SetActive(true);
+    j.lines.clear();
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("first.Update", "u.Update", "last.Update", "first.LateUpdate",
+                                     "l.LateUpdate", "last.LateUpdate"));
+}
+
 TEST_F(SceneTest, AwakeAndEnableRunAtCreationAndObjectsCreatedDuringAPassActNextPass) {
     struct Spawner : Component {
         Journal* j;
