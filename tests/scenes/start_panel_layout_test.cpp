@@ -7,22 +7,35 @@
 
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes_fixture.h"
+#include "services/ads/simulated_ad_service.h"
 
 namespace hb::test {
 namespace {
 
-// The controls, and the rows a control must not cover.
-constexpr std::array<const char*, 8> kRows = {
+// The controls, the rows a control must not cover, and the strip along the bottom that a
+// banner ad takes between stages.
+constexpr std::array<const char*, 9> kRows = {
     "playernameInputField", "countryButton", "powerupButton", "shopButton", "tapToPlay",
-    "versusCard",           "progressRow",   "moneyGroup",
+    "versusCard",           "progressRow",   "moneyGroup",    "adBanner",
 };
 
 class StartPanelLayoutTest : public ScenesFixture {
 protected:
     ~StartPanelLayoutTest() override { Screen::Set(540, 960); }
 
+    void LoadWithBanner() {
+        LoadAt(1, 2);
+        // The placeholder banner, shown as the ad service shows it between stages.
+        const SimulatedAdService* ads = scene->FindObjectOfType<SimulatedAdService>(true);
+        ASSERT_NE(ads, nullptr);
+        Transform* banner = ads->transform().Find("adBanner");
+        ASSERT_NE(banner, nullptr);
+        banner->gameObject().SetActive(true);
+        Frames(1);
+    }
     std::map<std::string, Rect> Rows() {
         std::map<std::string, Rect> rows;
         for (const char* name : kRows) {
@@ -59,7 +72,7 @@ TEST_F(StartPanelLayoutTest, TheRowsStandApartOnTallAndWideWindows) {
     const std::array<glm::ivec2, 4> sizes = {{{540, 960}, {960, 540}, {1280, 720}, {800, 600}}};
     for (const glm::ivec2 size : sizes) {
         Screen::Set(size.x, size.y);
-        LoadAt(1, 2);
+        LoadWithBanner();
         ExpectApart(std::to_string(size.x) + "x" + std::to_string(size.y));
     }
 }
@@ -67,7 +80,7 @@ TEST_F(StartPanelLayoutTest, TheRowsStandApartOnTallAndWideWindows) {
 // A window turned wide and back while the panel shows (fullscreen, a resize): the rows move
 // apart, then return exactly to the portrait places.
 TEST_F(StartPanelLayoutTest, ARotatedWindowRearrangesTheRowsAndPutsThemBack) {
-    LoadAt(1, 2);
+    LoadWithBanner();
     const std::map<std::string, Rect> portrait = Rows();
     Screen::Set(960, 540);
     Frames(1);
