@@ -13,6 +13,7 @@
 #include "match/game_manager.h"
 #include "progression/flags.h"
 #include "scenes/gameplay/identity_panels.h"
+#include "scenes/gameplay/start_panel_fit.h"
 #include "scenes/gameplay/ui_build.h"
 
 namespace hb {
@@ -204,6 +205,7 @@ void BuildMatchPanels(GameManager& gm, Transform& canvas) {
     BuildAimPrompt(gm, canvas);
     BuildGaugePanel(gm, canvas);
     BuildIdentityPanels(gm, canvas);
+    if (SceneObject* start = gm.startupPanel.Get()) FitStartPanel(*start);
     gm.bossUITemplate = BossBannerTemplate();
 }
 
