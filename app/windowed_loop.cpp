@@ -185,6 +185,8 @@ int RunWindowed(GameSession& session, const Options& options) {
 
         draw();
         window->SwapBuffers();
+        session.stats().AddFrame(Clock::now() - frameBegan);
+        session.stats().MarkFirstInteractiveFrame();
         PaceDraw(frameBegan, framesPerSecond);
     }
     return 0;

@@ -42,6 +42,7 @@ bool MeshPass::Init(std::string& error) {
     }
     uniforms_.Find(program_);
     atlasLocation_ = program_.Uniform("uAtlas");
+    atlasScale_ = program_.Uniform("uAtlasScale");
     return true;
 }
 
@@ -72,7 +73,7 @@ void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, MeshCache& m
 }
 
 void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transparent,
-                    int& drawCalls) {
+                    glm::vec2 atlasScale, int& drawCalls) {
     order_.clear();
     for (Item& item : items_) {
         if (item.transparent != transparent || !view.Shows(item.layer)) continue;
@@ -95,6 +96,7 @@ void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transpare
     program_.Use();
     uniforms_.Apply(view, light);
     glUniform1i(atlasLocation_, 0);
+    glUniform2f(atlasScale_, atlasScale.x, atlasScale.y);
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -50,7 +50,9 @@ public:
     // Once per frame, before the cameras: gathers what is to be drawn.
     void Collect(const std::vector<MeshRenderer*>& renderers, MeshCache& meshes,
                  MaterialResolver& materials);
-    void Draw(const FrameView& view, const Lighting& light, bool transparent, int& drawCalls);
+    // `atlasScale`: the sprite atlas's SpriteAtlas::uvScale() at the time of the draw.
+    void Draw(const FrameView& view, const Lighting& light, bool transparent, glm::vec2 atlasScale,
+              int& drawCalls);
 
 private:
     struct Item {
@@ -68,7 +70,7 @@ private:
     BoneFollow bones_;
     ShaderProgram program_;
     LitUniforms uniforms_;
-    GLint atlasLocation_ = -1;
+    GLint atlasLocation_ = -1, atlasScale_ = -1;
     StreamBuffer instances_{GL_ARRAY_BUFFER};
     std::vector<Item> items_;
     std::vector<Item*> order_;

@@ -110,13 +110,13 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
     Lighting light = Lighting::FromSettings(glm::vec3(camera.backgroundColor.ToVec4()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    meshPass_.Draw(view, light, false, drawCalls_);
+    meshPass_.Draw(view, light, false, atlas_.uvScale(), drawCalls_);
     figurePass_.Draw(view, light, drawCalls_);
     figurePass_.DrawShadows(view, drawCalls_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    meshPass_.Draw(view, light, true, drawCalls_);
-    particlePass_.Draw(view, atlas_.texture(), drawCalls_);
+    meshPass_.Draw(view, light, true, atlas_.uvScale(), drawCalls_);
+    particlePass_.Draw(view, atlas_.texture(), atlas_.uvScale(), drawCalls_);
 }
 
 void SceneRenderer::Draw(Scene& scene, int drawableWidth, int drawableHeight) {
