@@ -5,6 +5,7 @@
 
 namespace hb {
 
+class FPSManager;
 class Fighter;
 class GameManager;
 class Opponent;
@@ -32,6 +33,9 @@ nlohmann::ordered_json DumpGauge(const GameManager& gm);
 void AddOpponentThrow(const Opponent& opponent, nlohmann::ordered_json& out);
 // A fighter's steering, animation and dress, added to its object.
 void AddFighterDetails(const Fighter& f, nlohmann::ordered_json& out);
+// The graphic level in force, the band's own, and the share of the screen the 3D view is
+// drawn at.
+nlohmann::ordered_json DumpGraphics(const FPSManager& fps);
 // The effects started since the last call, oldest first; empties the manager's list.
 nlohmann::ordered_json DrainSounds(SoundManagerBase& sounds, uint64_t& dropped);
 

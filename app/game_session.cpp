@@ -31,6 +31,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "framework/device/fps_manager.h"
 #include "framework/sound/sound_manager_base.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
@@ -371,6 +372,7 @@ std::string GameSession::DumpState(bool forget) {
     }
     if (nlohmann::ordered_json camera = DumpCamera(); !camera.is_null()) dump["camera"] = camera;
     if (nlohmann::ordered_json theme = DumpTheme(); !theme.is_null()) dump["theme"] = theme;
+    if (FPSManager* fps = FPSManager::Instance()) dump["graphics"] = DumpGraphics(*fps);
     if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->paused()) {
         dump["paused"] = true;
     }
