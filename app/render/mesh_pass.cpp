@@ -92,6 +92,7 @@ void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transpare
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
             return a->subMesh < b->subMesh;
         });
+        NearestBatchesFirst();
     }
     program_.Use();
     uniforms_.Apply(view, light);
@@ -108,6 +109,29 @@ void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transpare
     DrawRuns(drawCalls);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void MeshPass::NearestBatchesFirst() {
+    batches_.clear();
+    for (size_t begin = 0; begin < order_.size();) {
+        size_t end = begin + 1;
+        float nearest = order_[begin]->depth;
+        while (end < order_.size() && order_[end]->mesh == order_[begin]->mesh &&
+               order_[end]->subMesh == order_[begin]->subMesh) {
+            nearest = std::min(nearest, order_[end]->depth);
+            ++end;
+        }
+        batches_.push_back({begin, end, nearest});
+        begin = end;
+    }
+    std::stable_sort(batches_.begin(), batches_.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    sorted_.clear();
+    for (const Batch& batch : batches_) {
+        sorted_.insert(sorted_.end(), order_.begin() + static_cast<std::ptrdiff_t>(batch.begin),
+                       order_.begin() + static_cast<std::ptrdiff_t>(batch.end));
+    }
+    order_.swap(sorted_);
 }
 
 void MeshPass::DrawRuns(int& drawCalls) {

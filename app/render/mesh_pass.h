@@ -65,6 +65,11 @@ private:
         MeshInstance instance;
         float depth;  // filled per camera
     };
+    // Orders the opaque batches (kept whole) nearest first: what stands in front then fills
+    // the depth buffer before what it hides is drawn, and the hidden pixels skip the lit
+    // shader. A batch's depth is that of its nearest item; the ground, centred far off,
+    // goes after what stands on it.
+    void NearestBatchesFirst();
     void DrawRuns(int& drawCalls);
 
     BoneFollow bones_;
@@ -74,6 +79,12 @@ private:
     StreamBuffer instances_{GL_ARRAY_BUFFER};
     std::vector<Item> items_;
     std::vector<Item*> order_;
+    struct Batch {
+        size_t begin, end;  // in order_
+        float nearest;
+    };
+    std::vector<Batch> batches_;
+    std::vector<Item*> sorted_;
     std::vector<MeshInstance> upload_;
 };
 
