@@ -156,9 +156,7 @@ void AddFighterDetails(const Fighter& f, nlohmann::ordered_json& out) {
 }
 
 nlohmann::ordered_json DumpGraphics(const FPSManager& fps) {
-    return {{"level", FPSManager::graphicLevel},
-            {"band", fps.bandLevel()},
-            {"renderScale", Rounded(fps.renderScale())}};
+    return {{"band", fps.bandLevel()}, {"renderScale", Rounded(fps.bandRenderScale())}};
 }
 
 nlohmann::ordered_json DrainSounds(SoundManagerBase& sounds, uint64_t& dropped) {

@@ -41,6 +41,11 @@ std::string FrameStats::Report(long frames) const {
     }
     if (!frame_.empty()) AppendMedianP99(out, "frame", frame_);
     char buf[128];
+    if (renderScale_ >= 0) {
+        int n = std::snprintf(buf, sizeof buf, ", render scale %.2f (lowest %.2f)", renderScale_,
+                              lowestRenderScale_);
+        out.append(buf, static_cast<size_t>(n));
+    }
     if (firstInteractiveMs_ >= 0) {
         int n =
             std::snprintf(buf, sizeof buf, ", first interactive frame %.0f ms after process start",

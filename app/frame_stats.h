@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,11 +23,17 @@ public:
     void AddRender(Clock::duration d) { Add(render_, d); }
     void AddFrame(Clock::duration d) { Add(frame_, d); }
     void SetDrawCalls(int n) { drawCalls_ = n; }
+    // The share of the window the 3D view was drawn at this frame.
+    void SetRenderScale(float scale) {
+        renderScale_ = scale;
+        lowestRenderScale_ = lowestRenderScale_ < 0 ? scale : std::min(lowestRenderScale_, scale);
+    }
     // The first frame the player can act on has been shown; only the first call counts.
     void MarkFirstInteractiveFrame();
 
     // "frames N, update median X ms p99 Y ms, render median ..., draw calls D, frame ...,
-    // first interactive frame T ms after process start, peak RSS M MB".
+    // render scale S (lowest L), first interactive frame T ms after process start, peak RSS
+    // M MB".
     std::string Report(long frames) const;
 
     // Milliseconds since the process was created (by the system's record of it, so the
@@ -45,6 +52,7 @@ private:
     std::vector<double> update_, render_, frame_;
     int drawCalls_ = -1;
     double firstInteractiveMs_ = -1.0;
+    float renderScale_ = -1.0f, lowestRenderScale_ = -1.0f;
 };
 
 }  // namespace hb

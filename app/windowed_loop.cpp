@@ -101,6 +101,7 @@ int RunWindowed(GameSession& session, const Options& options) {
         if (const FPSManager* fps = FPSManager::Instance()) {
             renderer->SetRenderScale(fps->renderScale());
         }
+        session.stats().SetRenderScale(renderer->renderScale());
         auto begin = FrameStats::Clock::now();
         renderer->Draw(session.scene(), window->drawableWidth(), window->drawableHeight());
         session.stats().AddRender(FrameStats::Clock::now() - begin);

@@ -65,10 +65,23 @@ void SceneRenderer::SetRenderScale(float scale) {
     renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
 }
 
-void SceneRenderer::EnsureSceneTargets(int width, int height) {
+void SceneRenderer::EnsureTargets(int width, int height) {
+    if (width != frameWidth_ || height != frameHeight_ || !framebuffer_) {
+        frameWidth_ = width;
+        frameHeight_ = height;
+        color_ = ColorTexture(width, height);
+        framebuffer_ = GlObject(GlKind::Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+        hasFrame_ = false;
+    }
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * renderScale_)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * renderScale_)));
-    if (sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_ && msFramebuffer_) return;
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    if (sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_ && msFramebuffer_ &&
+        scaled == static_cast<bool>(sceneFramebuffer_)) {
+        return;
+    }
     sceneWidth_ = sceneWidth;
     sceneHeight_ = sceneHeight;
     msFramebuffer_ = GlObject(GlKind::Framebuffer);
@@ -85,21 +98,29 @@ void SceneRenderer::EnsureSceneTargets(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("the multisampled frame buffer is incomplete; drawing may fail");
     }
-    sceneFramebuffer_ = GlObject(GlKind::Framebuffer);
+    // At full scale the view resolves straight into the frame; a smaller one resolves into a
+    // texture of its own size first, since a multisampled buffer resolves only into one of
+    // its own size on every GL this runs on.
+    sceneFramebuffer_ = GlObject();
+    sceneColor_ = GlObject();
+    if (!scaled) return;
     sceneColor_ = ColorTexture(sceneWidth, sceneHeight);
+    sceneFramebuffer_ = GlObject(GlKind::Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_.id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.id(),
                            0);
 }
 
-void SceneRenderer::EnsureOffscreenTarget(int width, int height) {
-    if (width == offscreenWidth_ && height == offscreenHeight_ && framebuffer_) return;
-    offscreenWidth_ = width;
-    offscreenHeight_ = height;
-    color_ = ColorTexture(width, height);
-    framebuffer_ = GlObject(GlKind::Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+void SceneRenderer::DrawFullScreen(GLuint texture) {
+    glDisable(GL_DEPTH_TEST);
+    present_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(presentFrame_, 0);
+    glBindVertexArray(emptyVertexArray_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::Gather() {
@@ -145,19 +166,16 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
 }
 
 void SceneRenderer::Draw(Scene& scene, int drawableWidth, int drawableHeight) {
-    DrawInto(0, scene, drawableWidth, drawableHeight);
+    DrawOffscreen(scene, drawableWidth, drawableHeight);  // leaves the window's buffer bound
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    DrawFullScreen(color_.id());
 }
 
 void SceneRenderer::DrawOffscreen(Scene& scene, int drawableWidth, int drawableHeight) {
-    EnsureOffscreenTarget(std::max(1, drawableWidth), std::max(1, drawableHeight));
-    DrawInto(framebuffer_.id(), scene, drawableWidth, drawableHeight);
-}
-
-void SceneRenderer::DrawInto(GLuint target, Scene& scene, int drawableWidth, int drawableHeight) {
     (void)scene;  // what is drawn is what the scene has enabled; the lists are global
     drawCalls_ = 0;
     const int width = std::max(1, drawableWidth), height = std::max(1, drawableHeight);
-    EnsureSceneTargets(width, height);
+    EnsureTargets(width, height);
     Gather();
     // Sprites named by materials are painted during Gather; upload them before drawing.
     atlas_.Flush();
@@ -170,30 +188,20 @@ void SceneRenderer::DrawInto(GLuint target, Scene& scene, int drawableWidth, int
     glClearColor(kNoCameraColor[0], kNoCameraColor[1], kNoCameraColor[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const Camera* camera : cameras_) DrawCamera(*camera);
-    // A multisampled buffer resolves only into one of its own size and format, on every GL
-    // this runs on; the resolved view is then drawn over the whole target, scaled up by the
-    // texture filter when the render scale is below 1.
+
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFramebuffer_.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                      sceneFramebuffer_ ? sceneFramebuffer_.id() : framebuffer_.id());
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    present_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_.id());
-    glUniform1i(presentFrame_, 0);
-    glBindVertexArray(emptyVertexArray_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    if (sceneFramebuffer_) {
+        DrawFullScreen(sceneColor_.id());  // scaled up by the texture's filter
+        ++drawCalls_;
+    }
     uiPass_.Draw(width, height, atlas_, drawCalls_);
-    frameTarget_ = target;
-    frameWidth_ = width;
-    frameHeight_ = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
 }
 
@@ -203,9 +211,7 @@ bool SceneRenderer::SaveScreenshot(const std::filesystem::path& file, std::strin
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(frameWidth_) * frameHeight_ * 4);
-    // A frame drawn for the window is read from its back buffer, before the swap.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_);
-    if (frameTarget_ == 0) glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -26,21 +26,21 @@ namespace hb::gfx {
 // Draws a scene with OpenGL: for every enabled camera in depth order its clear, the opaque
 // meshes and figures, the figures' soft shadows, the transparent meshes and the particles;
 // then every canvas over the top. The 3D view is drawn multisampled into a buffer of its own
-// at the render scale and resolved once; the resolved view is drawn over the whole window
-// (scaled up when the scale is below 1) and the canvases over it at the window's full
-// resolution, where their shapes and text carry their own anti-aliasing and stay crisp.
+// at the render scale and resolved once into the frame (through a texture of its size,
+// scaled up, when the scale is below 1); the canvases go over it single-sampled at the full
+// resolution, where their shapes and text carry their own anti-aliasing and stay crisp. The
+// frame is then copied to the window, so the last frame can be read back at any time, and
+// a window and a context with none give the very same pixels.
 class SceneRenderer {
 public:
     // Needs a GL context current (the window's, or one with no window). Null with the reason
     // in error.
     static std::unique_ptr<SceneRenderer> Create(std::string& error);
 
-    // Into the window's back buffer, which the caller then swaps.
     void Draw(Scene& scene, int drawableWidth, int drawableHeight);
     // The same frame, left in the renderer's own buffer: for a context with no window.
     void DrawOffscreen(Scene& scene, int drawableWidth, int drawableHeight);
-    // Writes the last drawn frame as PNG (top row first). A frame drawn for the window can
-    // be read until the window's buffers are swapped.
+    // Writes the last drawn frame as PNG (top row first).
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
     int lastDrawCalls() const { return drawCalls_; }
     // The share of the drawable's width and height the 3D view is drawn at, 0.25 to 1
@@ -51,9 +51,9 @@ public:
 private:
     SceneRenderer();
     bool Init(std::string& error);
-    void EnsureSceneTargets(int width, int height);
-    void EnsureOffscreenTarget(int width, int height);
-    void DrawInto(GLuint target, Scene& scene, int drawableWidth, int drawableHeight);
+    void EnsureTargets(int width, int height);
+    // A textured triangle over the whole viewport, depth test off.
+    void DrawFullScreen(GLuint texture);
     void Gather();
     void DrawCamera(const Camera& camera);
 
@@ -65,18 +65,15 @@ private:
     ParticlePass particlePass_;
     UiPass uiPass_;
 
-    // The multisampled 3D view, its resolved copy, and the frame when there is no window.
+    // The multisampled 3D view, its resolved copy when it is drawn smaller, and the frame.
     GlObject msFramebuffer_, msColor_, msDepth_;
     GlObject sceneFramebuffer_, sceneColor_;
     GlObject framebuffer_, color_;
     ShaderProgram present_;
     GLint presentFrame_ = -1;
     GlObject emptyVertexArray_;  // core profile draws need one bound, even with no attributes
-    int offscreenWidth_ = 0, offscreenHeight_ = 0;
-    int sceneWidth_ = 0, sceneHeight_ = 0;
-    // Where the last frame went (0: the window) and its size.
-    GLuint frameTarget_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     float renderScale_ = 1.0f;
     int samples_ = 0;
     bool hasFrame_ = false;

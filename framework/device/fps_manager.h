@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/screen.h"
 #include "framework/device/device_profile.h"
 #include "framework/device/frame_watch.h"
 #include "framework/device/hardware_score.h"
@@ -55,6 +56,12 @@ public:
     static float RenderScaleFor(float resolutionScalingFactor);
     // The level the device's band chose; the watch never raises the level past it.
     int bandLevel() const { return bandLevel_; }
+    // The render scale of the band's level: where a run starts, and where one that reports
+    // no frames stays.
+    float bandRenderScale() const {
+        return RenderScaleFor(
+            SettingsForLevel(bandLevel_, Screen::dpi(), settings_).resolutionScalingFactor);
+    }
 
     // The platform reports each drawn frame: the real seconds its update, draw and swap took.
     // A change of level it calls for is made on the next frame.
