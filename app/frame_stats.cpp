@@ -36,6 +36,7 @@ std::string FrameStats::Report(long frames) const {
     std::string out = "frames " + std::to_string(frames);
     AppendMedianP99(out, "update", update_);
     if (!render_.empty()) {
+        out += ", drawn " + std::to_string(render_.size());
         AppendMedianP99(out, "render", render_);
         out += ", draw calls " + std::to_string(drawCalls_);
     }

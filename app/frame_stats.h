@@ -31,7 +31,7 @@ public:
     // The first frame the player can act on has been shown; only the first call counts.
     void MarkFirstInteractiveFrame();
 
-    // "frames N, update median X ms p99 Y ms, render median ..., draw calls D, frame ...,
+    // "frames N, update median X ms p99 Y ms, drawn F, render median ..., draw calls D, frame ...,
     // render scale S (lowest L), first interactive frame T ms after process start, peak RSS
     // M MB".
     std::string Report(long frames) const;
