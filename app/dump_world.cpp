@@ -12,6 +12,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "framework/device/fps_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "match/ball.h"
 #include "match/bomb.h"
@@ -152,6 +153,10 @@ void AddFighterDetails(const Fighter& f, nlohmann::ordered_json& out) {
     out["skin"] = f.SkinIndex();
     out["items"] = {
         {"weapon", f.ItemIndex(0)}, {"shield", f.ItemIndex(1)}, {"hat", f.ItemIndex(2)}};
+}
+
+nlohmann::ordered_json DumpGraphics(const FPSManager& fps) {
+    return {{"band", fps.bandLevel()}, {"renderScale", Rounded(fps.bandRenderScale())}};
 }
 
 nlohmann::ordered_json DrainSounds(SoundManagerBase& sounds, uint64_t& dropped) {

@@ -32,6 +32,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "framework/device/fps_manager.h"
 #include "framework/effects/effect_manager_base.h"
 #include "framework/effects/pool_particle.h"
 #include "framework/sound/sound_manager_base.h"
@@ -385,6 +386,7 @@ std::string GameSession::DumpState(bool forget) {
     }
     if (nlohmann::ordered_json camera = DumpCamera(); !camera.is_null()) dump["camera"] = camera;
     if (nlohmann::ordered_json theme = DumpTheme(); !theme.is_null()) dump["theme"] = theme;
+    if (FPSManager* fps = FPSManager::Instance()) dump["graphics"] = DumpGraphics(*fps);
     if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->paused()) {
         dump["paused"] = true;
     }

@@ -103,6 +103,12 @@ int RunWindowed(GameSession& session, const Options& options) {
     });
 
     auto draw = [&] {
+        // The scene's FPSManager (a new one after each scene load) sets how finely the 3D
+        // view is drawn.
+        if (const FPSManager* fps = FPSManager::Instance()) {
+            renderer->SetRenderScale(fps->renderScale());
+        }
+        session.stats().SetRenderScale(renderer->renderScale());
         auto begin = FrameStats::Clock::now();
         renderer->Draw(session.scene(), window->drawableWidth(), window->drawableHeight());
         session.stats().AddRender(FrameStats::Clock::now() - begin);
@@ -200,6 +206,12 @@ int RunWindowed(GameSession& session, const Options& options) {
 
         draw();
         window->SwapBuffers();
+        const Clock::duration frameTook = Clock::now() - frameBegan;
+        session.stats().AddFrame(frameTook);
+        session.stats().MarkFirstInteractiveFrame();
+        if (FPSManager* fps = FPSManager::Instance()) {
+            fps->ReportFrame(std::chrono::duration<double>(frameTook).count());
+        }
         PaceDraw(frameBegan, framesPerSecond);
     }
     return 0;

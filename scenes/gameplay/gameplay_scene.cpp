@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "framework/camera/camera_shake_control.h"
+#include "framework/device/fps_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "match/g_system.h"
 #include "match/game_manager.h"
@@ -157,6 +158,10 @@ void BuildGameplayScene(Scene& scene) {
     scene.CreateObject("GSystem").AddComponent<GSystem>();
     scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    // The desktop build ranks the machine it runs on by the stand-in hardware score.
+    scene.CreateObject("FPSManager")
+        .AddComponent<FPSManager>(DevicePlatform::Desktop,
+                                  std::make_unique<MachineHardwareScore>());
     BuildServices(scene);
     BuildDebugPanel(scene);
 
