@@ -105,9 +105,9 @@ void Bot::BeforeFrame(double frameStep) {
         return;
     }
     shopping_ = ShopVisit::Buy;
-    if (gm->phase != lastPhase_) {
+    if (static_cast<int>(gm->phase) != lastPhase_) {
         if (gm->phase == GameManager::kStartPanel) tries_.clear();
-        lastPhase_ = gm->phase;
+        lastPhase_ = static_cast<int>(gm->phase);
         wait_ = kButtonPatience;
         gaugeSeen_ = false;
     }
@@ -129,7 +129,10 @@ void Bot::BeforeFrame(double frameStep) {
         case GameManager::kChestroom:
             OpenChests();
             break;
-        default:
+        case GameManager::kLineUp:
+        case GameManager::kFight:
+        case GameManager::kResult:
+        case GameManager::kBossIntro:
             if (hand_ != Hand::Up) {
                 Input::QueueRelease();
                 hand_ = Hand::Up;
@@ -173,7 +176,7 @@ void Bot::Throw(double frameStep) {
             float best = 1e9f;
             for (const Handle<Fighter>& handle : battle->fighters) {
                 const Fighter* f = handle.Get();
-                if (!f || f->dead || f->color != 0) continue;
+                if (!f || f->dead || f->color != ColorCode::kGrey) continue;
                 const glm::vec3 p = f->transform().position();
                 int tried = 0;
                 for (const auto& [id, n] : tries_) {

@@ -84,8 +84,8 @@ nlohmann::ordered_json DumpBalls() {
         const SceneObject* o = handle.Get();
         const Ball* ball = o && o->activeInHierarchy() ? o->GetComponent<Ball>() : nullptr;
         if (!ball) continue;
-        balls.push_back({{"color", ball->color},
-                         {"owner", ball->color == 1 ? "player" : "opponent"},
+        balls.push_back({{"color", Code(ball->color)},
+                         {"owner", ball->color == ColorCode::kRed ? "player" : "opponent"},
                          {"flying", ball->InFlight()},
                          {"pos", DumpVec3(o->transform().position())},
                          {"velocity", DumpVec3(ball->Velocity())}});
@@ -115,9 +115,9 @@ nlohmann::ordered_json DumpBombs(const GameManager& gm) {
     nlohmann::ordered_json bombs = nlohmann::ordered_json::array();
     for (const Handle<Bomb>& handle : gm.bombs) {
         if (const Bomb* bomb = handle.Get()) {
-            bombs.push_back({{"color", bomb->color},
+            bombs.push_back({{"color", Code(bomb->color)},
                              {"pos", DumpVec3(bomb->transform().position())},
-                             {"painted", bomb->color != 0},
+                             {"painted", bomb->color != ColorCode::kGrey},
                              {"sinking", Sinking(gm)}});
         }
     }

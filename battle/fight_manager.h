@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/color_code.h"
 #include "battle/crowd_grid.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
@@ -91,7 +92,7 @@ public:
     // The boss stage: the map's boss alone on the green side, then waves of neutral
     // fighters; `level` (the tournament) sets how many waves come.
     void StartLevelStage4(int level);
-    Fighter* AddFighter(int color, const glm::vec3& pos, bool hasCup);
+    Fighter* AddFighter(ColorCode color, const glm::vec3& pos, bool hasCup);
     int RedCount() const { return redCount_; }
     void SetRedCount(int value);
     int GreenCount() const { return greenCount_; }
@@ -99,7 +100,7 @@ public:
     void SetFriendshipLevel(int level);
     void StartFight(float delay);
     void LetFightersFall();
-    void LetNextFighterFall(int color);
+    void LetNextFighterFall(ColorCode color);
     void Celebrate();
     // Releases the boss stage's next wave: a cup carrier and a plain fighter at opposite
     // edges.

@@ -38,7 +38,7 @@ bool IsZero(const glm::vec3& v) {
 }
 
 bool InFightPhases() {
-    const int phase = GameManager::Instance()->phase;
+    const GameManager::Phase phase = GameManager::Instance()->phase;
     return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
 }
 
@@ -111,7 +111,10 @@ void FightManager::HandleMovement() {
                 }
                 break;
             }
-            default:
+            case Fighter::kIdle:
+            case Fighter::kTaunting:
+            case Fighter::kCelebrating:
+                // Standing: only their own step (the vertical motion) moves them.
                 break;
         }
         if (crowdPlaced_) FollowMoved(i);
@@ -164,9 +167,9 @@ void FightManager::OnArrivedInLine() {
     if (tauntingCount != totalCount) return;
     GameManager& gm = *GameManager::Instance();
     if (GreenCount() == 0) {
-        gm.EndLevel(1, 0, 0);
+        gm.EndLevel(GameManager::kWin, 0, 0);
     } else if (RedCount() == 0) {
-        gm.EndLevel(0, 0, 0);
+        gm.EndLevel(GameManager::kLoss, 0, 0);
     } else {
         gm.GaugePower();
     }
@@ -297,15 +300,16 @@ glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p)
 }
 
 void FightManager::AssignPosition(Fighter& f) {
-    if (f.color != 1 && f.color != 2) return;
-    const size_t side = static_cast<size_t>(f.color - 1);
+    if (!IsSide(f.color)) return;
+    const size_t side = SideIndex(f.color);
     indexedFighters[side].emplace_back(&f);
     const int k = nextSlot[side];
     const int m = k % 9;
     const int n = k / 9;
-    const float zc = f.color == 1 ? z0 : z1;
+    const bool red = f.color == ColorCode::kRed;
+    const float zc = red ? z0 : z1;
     f.SetDes({center.x + lineInterval * static_cast<float>(ColumnOffset(m)), y,
-              zc + lineInterval * static_cast<float>(3 - 2 * f.color) * static_cast<float>(n)});
+              zc + lineInterval * (red ? 1.0f : -1.0f) * static_cast<float>(n)});
     f.linePosition = k;
     nextSlot[side] = k + 1;
 }

@@ -61,7 +61,8 @@ void FightManager::WatchForUnreachedFighters() {
     // Indexed: nothing here adds fighters, but the list is the crowd's own.
     for (size_t i = 0; i < fighters.size(); ++i) {
         Fighter* f = fighters[i].Get();
-        if (f && !f->dead && f->color == 0 && f->state == Fighter::kWandering) StepOut(*f);
+        if (f && !f->dead && f->color == ColorCode::kGrey && f->state == Fighter::kWandering)
+            StepOut(*f);
     }
 }
 
@@ -76,7 +77,7 @@ bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
     // Apart from the spots others already hold, and away from its own, which did not help.
     for (const Handle<Fighter>& handle : fighters) {
         const Fighter* o = handle.Get();
-        if (!o || o->dead || !o->steppingOut || o->color != 0) continue;
+        if (!o || o->dead || !o->steppingOut || o->color != ColorCode::kGrey) continue;
         if (FloorDistance(spot, o->openSpot) < nudgeClearance) return false;
     }
     return true;

@@ -17,14 +17,14 @@
 
 namespace hb {
 
-void Fighter::ChangeAppearance(int newColor) {
-    if (newColor == 1) {
+void Fighter::ChangeAppearance(ColorCode newColor) {
+    if (newColor == ColorCode::kRed) {
         if (!GSystem::userData) return;
         const std::array<int, 4> items = GSystem::userData->itemIndices;
         // The skin first: a new body brings new anchors for the items.
         ChangeSkin(items[3]);
         for (int slot = 0; slot < 3; ++slot) EquipItem(slot, items[static_cast<size_t>(slot)]);
-    } else if (newColor == 2) {
+    } else if (newColor == ColorCode::kGreen) {
         const auto& items = GameManager::Instance()->opponentItemIndices;
         if (!items) return;
         for (size_t i = 0; i < items->size(); ++i) {

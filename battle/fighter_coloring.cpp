@@ -37,17 +37,18 @@ void ShowPlusSign(int n, const glm::vec3& at) {
 
 }  // namespace
 
-void Fighter::GetColored(int newColor) {
+void Fighter::GetColored(ColorCode newColor) {
     FightManager& fm = *FightManager::Instance();
     color = newColor;
     SetState(kRunningToLine);
     fm.AssignPosition(*this);
-    if (color == 1) {
-        ChangeAppearance(1);
-        if (GSystem::userData && GSystem::userData->itemIndices[3] == 0) SetBodyMaterial(1);
+    if (color == ColorCode::kRed) {
+        ChangeAppearance(ColorCode::kRed);
+        if (GSystem::userData && GSystem::userData->itemIndices[3] == 0)
+            SetBodyMaterial(ColorCode::kRed);
     } else {
-        ChangeAppearance(2);
-        SetBodyMaterial(2);
+        ChangeAppearance(ColorCode::kGreen);
+        SetBodyMaterial(ColorCode::kGreen);
     }
 
     int n = 1;
@@ -62,7 +63,7 @@ void Fighter::GetColored(int newColor) {
         if (fm.cupHitPS1) Instantiate(fm.cupHitPS1).transform().SetPosition(burst);
     }
 
-    if (color == 1) {
+    if (color == ColorCode::kRed) {
         ShowPlusSign(n, p);
         fm.SetRedCount(fm.RedCount() + n);
     } else {
@@ -70,7 +71,7 @@ void Fighter::GetColored(int newColor) {
     }
     if (fm.RedCount() + fm.GreenCount() == fm.totalCount) GameManager::Instance()->StartPhase3();
 
-    if (GSystem::userData && GSystem::userData->stage == 4) {
+    if (GSystem::userData && GSystem::userData->stage == UserData::kBossStage) {
         fm.waveNeutralCount -= n;
         if (fm.waveNeutralCount == 0) fm.NextWave();
     }

@@ -27,7 +27,7 @@ constexpr float kBlowLandsAt = 0.95f;
 constexpr float kMaxFirstBlowDelay = 0.7f;
 
 bool InFightPhases() {
-    const int phase = GameManager::Instance()->phase;
+    const GameManager::Phase phase = GameManager::Instance()->phase;
     return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
 }
 
@@ -44,10 +44,10 @@ int OppositeIndex(int p, int a) {
 
 void Fighter::EngageOpposite() {
     target.Reset();
-    if (color != 1 && color != 2) return;
+    if (!IsSide(color)) return;
     const FightManager& fm = *FightManager::Instance();
-    const int a = color == 1 ? fm.GreenCount() : fm.RedCount();
-    const auto& list = fm.indexedFighters[static_cast<size_t>(2 - color)];
+    const int a = color == ColorCode::kRed ? fm.GreenCount() : fm.RedCount();
+    const auto& list = fm.indexedFighters[SideIndex(Opposite(color))];
     // An empty side has no one to engage, and a fighter outside the line-up (a boss of a
     // normal stage has no slot) engages from the first slot.
     if (list.empty()) return;
@@ -139,24 +139,24 @@ void Fighter::Die() {
     SoundManager::Play_Voice_hurt();
 
     FightManager& fm = *FightManager::Instance();
-    if (color == 2) {
+    if (color == ColorCode::kGreen) {
         fm.SetGreenCount(fm.GreenCount() - 1);
-    } else if (color == 1) {
+    } else if (color == ColorCode::kRed) {
         fm.SetRedCount(fm.RedCount() - 1);
     }
     GameManager& gm = *GameManager::Instance();
     // Only a side's member can empty it, and a battle ends once.
-    if ((color == 1 || color == 2) && gm.phase < GameManager::kResult) {
+    if (IsSide(color) && gm.phase < GameManager::kResult) {
         if (fm.RedCount() == 0) {
-            gm.EndLevel(0, 0.5f, 1.3f);
+            gm.EndLevel(GameManager::kLoss, 0.5f, 1.3f);
         } else if (fm.GreenCount() == 0) {
-            gm.EndLevel(1, 0.5f, 1.3f);
+            gm.EndLevel(GameManager::kWin, 0.5f, 1.3f);
         }
     }
 
     // Grey-out. Our body draws every part from its first material slot once it has one, so
     // a single grey slot greys any skin, the two-slot skin 3 included.
-    SetBodyMaterial(0);
+    SetBodyMaterial(ColorCode::kGrey);
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!assets) return;
     std::vector<MeshRenderer*> parts;

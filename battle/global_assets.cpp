@@ -69,9 +69,9 @@ Mesh GlobalAssets::SkinMesh(int skinIndex) const {
     return skinMeshes.empty() ? Mesh::Capsule() : skinMeshes.front();
 }
 
-const Material& GlobalAssets::SideMaterial(int color) const {
-    if (color == 1) return redMaterial;
-    if (color == 2) return greenMaterial;
+const Material& GlobalAssets::SideMaterial(ColorCode color) const {
+    if (color == ColorCode::kRed) return redMaterial;
+    if (color == ColorCode::kGreen) return greenMaterial;
     return greyMaterial;
 }
 

@@ -76,7 +76,7 @@ void Ball::OnTriggerEnter(Collider& other) {
     } else if (hit.CompareTag("Fighter")) {
         // The ball flies on through, and may colour more fighters on its way.
         Fighter* f = hit.GetComponentInParent<Fighter>();
-        if (f && f->color == 0) f->GetColored(color);
+        if (f && f->color == ColorCode::kGrey) f->GetColored(color);
     }
 }
 
@@ -86,7 +86,7 @@ void Ball::HitBox(SceneObject& box) {
     const auto& children = box.transform().children();
     if (!children.empty()) {
         if (auto* look = children.front()->gameObject().GetComponent<MeshRenderer>()) {
-            look->SetMaterial(color == 1 ? fm.red : fm.green);
+            look->SetMaterial(color == ColorCode::kRed ? fm.red : fm.green);
         }
     }
     const glm::vec3 at = transform().position();
@@ -94,7 +94,7 @@ void Ball::HitBox(SceneObject& box) {
     // Indexed: a cup carrier coloured here adds fighters to the list.
     for (size_t i = 0; i < fm.fighters.size(); ++i) {
         Fighter* f = fm.fighters[i].Get();
-        if (!f || f->color != 0 || !f->walkingOnBoxes) continue;
+        if (!f || f->color != ColorCode::kGrey || !f->walkingOnBoxes) continue;
         const glm::vec3 q = f->transform().position();
         if (std::abs(q.x - at.x) < h / 2.0f && std::abs(q.z - at.z) < h) {
             f->GetColored(color);

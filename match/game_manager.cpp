@@ -64,10 +64,10 @@ void GameManager::UpdateProgressUI() {
     }
 }
 
-void GameManager::UpdateScoreBoard(int color, int score) {
-    if (color < 1 || color > 2) return;
-    RectTransform* background = scoreBG[color - 1].Get();
-    Transform* row = scoreTransfs[color - 1].Get();
+void GameManager::UpdateScoreBoard(ColorCode color, int score) {
+    if (!IsSide(color)) return;
+    RectTransform* background = scoreBG[SideIndex(color)].Get();
+    Transform* row = scoreTransfs[SideIndex(color)].Get();
     Transform* redRow = scoreTransfs[0].Get();
     if (!background || !row || !redRow) return;
     background->SetSizeDelta({25.0f * static_cast<float>(score) + 220.0f, 40.0f});

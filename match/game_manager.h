@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/color_code.h"
 #include "engine/handle.h"
 #include "engine/render/color.h"
 #include "engine/routine.h"
@@ -32,8 +33,9 @@ class UserData;
 // transition. `phase` is the one shared statement of where the match stands.
 class GameManager : public SingletonMono<GameManager> {
 public:
-    // The phase values; other components compare `phase` against these.
-    enum Phase {
+    // The phase values; the numbers are the ones the dump and the scripts (`until phase N`)
+    // show. Other components compare `phase` against these.
+    enum class Phase : int {
         kStartPanel = 0,
         kAimPrompt = 1,
         kThrowing = 2,
@@ -44,6 +46,10 @@ public:
         kBossIntro = 7,
         kChestroom = 8,
     };
+    using enum Phase;
+    // How a battle ended for the player's side.
+    enum class Result : int { kLoss = 0, kWin = 1 };
+    using enum Result;
     // Seconds the line-up may take before the gauge opens regardless.
     static constexpr float kLineUpTimeout = 3.0f;
     // Seconds the boss banner stays up before the boss stage starts.
@@ -51,7 +57,7 @@ public:
     // Layer of the chest colliders the chest-room taps are cast against.
     static constexpr uint32_t kChestLayerMask = 1u << 8;
 
-    int phase = kStartPanel;
+    Phase phase = kStartPanel;
     float phase3StartTime = 0;
     std::vector<Handle<Collider>> boxColliders;
     Handle<Collider> groundCollider;
@@ -96,18 +102,18 @@ public:
 
     // The small match interface.
     void UpdateProgressUI();
-    void UpdateScoreBoard(int color, int score);
+    void UpdateScoreBoard(ColorCode color, int score);
     void UpdateMoneyText();
-    void ToggleVictoryUI(int toggle);
-    void ToggleLossUI(int toggle);
+    void ToggleVictoryUI(bool shown);
+    void ToggleLossUI(bool shown);
 
     // Ball and bomb impacts.
-    void CreateColorPool(int color, const glm::vec3& p);
-    void CreateExplosion(int color, const glm::vec3& p);
+    void CreateColorPool(ColorCode color, const glm::vec3& p);
+    void CreateExplosion(ColorCode color, const glm::vec3& p);
     Routine IHideBoxes();
     Routine IHideBombs();
     // The body colour of a side's fighters, balls and painted boxes.
-    static Color SideColor(int color);
+    static Color SideColor(ColorCode color);
 
     // The power gauge between the line-up and the fight, and the three-ball power-up.
     static constexpr float kGaugeAmplitude = 105.0f;  // degrees either side of the centre
@@ -129,12 +135,12 @@ public:
     void AdsSuccessPowerup();
     void AdsFailurePowerup();
 
-    // The battle's end, result 1 a red win and 0 a loss: the record takes the result at
+    // The battle's end, a red win or a loss: the record takes the result at
     // once (failure markers, the bonus for winning the stage lost last time), then the end
     // routine lets the fighters celebrate after delay0 seconds, pays the win, advances the
     // stage and opens the result screens delay1 seconds later. A second call while a result
     // is already on screen is ignored, so a stage is never paid or advanced twice.
-    void EndLevel(int result, float delay0, float delay1);
+    void EndLevel(Result result, float delay0, float delay1);
 
     // Stage steps (also the debug keys).
     void PrepareNextStage();
@@ -183,7 +189,7 @@ private:
     void StepDebugKeys();
     void TapToStart();
     void CastChestTap();
-    Routine IEndLevel(int result, float delay0, float delay1);
+    Routine IEndLevel(Result result, float delay0, float delay1);
     // The win half of the end routine, with the record still at the stage just won.
     void ShowVictory(UserData& record);
 };

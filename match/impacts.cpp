@@ -42,31 +42,32 @@ SceneObject* PlaceEffect(const std::string& name, Transform* parent, const glm::
 
 }  // namespace
 
-Color GameManager::SideColor(int color) {
+Color GameManager::SideColor(ColorCode color) {
     switch (color) {
-        case 1:
+        case ColorCode::kRed:
             return Color::FromBytes(236, 64, 72);
-        case 2:
+        case ColorCode::kGreen:
             return Color::FromBytes(64, 196, 96);
-        default:
-            return Color::FromBytes(150, 152, 160);
+        case ColorCode::kGrey:
+            break;
     }
+    return Color::FromBytes(150, 152, 160);
 }
 
-void GameManager::CreateColorPool(int color, const glm::vec3& p) {
-    const std::string digit = std::to_string(color);
+void GameManager::CreateColorPool(ColorCode color, const glm::vec3& p) {
+    const std::string digit = std::to_string(Code(color));
     PlaceEffect("blood_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
     if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
-        splash->transform().localScale = glm::vec3(color == 1 ? 1.5f : 1.0f);
+        splash->transform().localScale = glm::vec3(color == ColorCode::kRed ? 1.5f : 1.0f);
     }
     // The player's splashes reach half as far again as the opponent's.
-    const float r = ballRange * (color == 1 ? 1.5f : 1.0f);
+    const float r = ballRange * (color == ColorCode::kRed ? 1.5f : 1.0f);
     // Grey fighters on the ground in reach; box patrollers only take colour from box hits.
     // Indexed: a cup carrier coloured here adds fighters to the list.
     const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
-        if (f && f->color == 0 && !f->walkingOnBoxes &&
+        if (f && f->color == ColorCode::kGrey && !f->walkingOnBoxes &&
             HorizontalDistance(f->transform().position(), p) < r) {
             f->GetColored(color);
         }
@@ -78,14 +79,15 @@ void GameManager::CreateColorPool(int color, const glm::vec3& p) {
     }
 }
 
-void GameManager::CreateExplosion(int color, const glm::vec3& p) {
-    const std::string digit = std::to_string(color);
+void GameManager::CreateExplosion(ColorCode color, const glm::vec3& p) {
+    const std::string digit = std::to_string(Code(color));
     PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
     if (CameraShakeControl* shake = CameraShakeControl::Instance()) shake->Shake(kBlastShake);
     const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
-        if (f && f->color == 0 && HorizontalDistance(f->transform().position(), p) < bombRange)
+        if (f && f->color == ColorCode::kGrey &&
+            HorizontalDistance(f->transform().position(), p) < bombRange)
             f->GetColored(color);
     }
     if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
@@ -94,7 +96,7 @@ void GameManager::CreateExplosion(int color, const glm::vec3& p) {
     }
 }
 
-void Bomb::GetColored(int newColor) {
+void Bomb::GetColored(ColorCode newColor) {
     if (exploded_) return;
     if (newColor == color) {
         exploded_ = true;
@@ -105,9 +107,10 @@ void Bomb::GetColored(int newColor) {
         return;
     }
     color = newColor;
-    if (color != 1 && color != 2) return;
+    if (!IsSide(color)) return;
     if (MeshRenderer* body = ms.Get()) body->material().color = GameManager::SideColor(color);
-    const Color sparks = color == 2 ? Color::FromBytes(66, 255, 66) : Color::FromBytes(255, 66, 66);
+    const Color sparks =
+        color == ColorCode::kGreen ? Color::FromBytes(66, 255, 66) : Color::FromBytes(255, 66, 66);
     if (ParticleSystem* ps = idlePS0.Get()) ps->main.startColor = sparks;
     if (ParticleSystem* ps = idlePS1.Get()) ps->main.startColor = sparks;
 }

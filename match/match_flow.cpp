@@ -43,14 +43,14 @@ void GameManager::PrepareLevel(int level, int stage) {
     // A stage changed by a debug step may leave the previous stage's prompt up.
     Show(dragToAimPanel, false);
     Show(startupPanel, true);
-    ToggleVictoryUI(0);
-    ToggleLossUI(0);
+    ToggleVictoryUI(false);
+    ToggleLossUI(false);
 }
 
 void GameManager::StartLevel(int level, int stage) {
     StopAllRoutines();
     phase = kAimPrompt;
-    if (level > 1 || stage == 4) {
+    if (level > 1 || stage == UserData::kBossStage) {
         const std::int64_t k = level + std::int64_t{5} * stage;
         opponentItemIndices = std::array<int, 2>{WrapIndex(k, 15), WrapIndex(k, 16)};
     } else {
@@ -70,7 +70,7 @@ void GameManager::StartLevel(int level, int stage) {
     scene.FindObjectsOfType(found);
     bombs.assign(found.begin(), found.end());
 
-    if (stage == 4) {
+    if (stage == UserData::kBossStage) {
         FightManager::Instance()->StartLevelStage4(level);
     } else {
         FightManager::Instance()->StartLevel();
@@ -124,7 +124,12 @@ void GameManager::StepPhase() {
         case kChestroom:
             if (Input::GetMouseButtonDown()) CastChestTap();
             break;
-        default:
+        case kThrowing:
+        case kPowerGauge:
+        case kFight:
+        case kResult:
+            // Their steps are the player's, the gauge routine's, the crowd's and the end
+            // routine's.
             break;
     }
 }
@@ -135,7 +140,7 @@ void GameManager::TapToStart() {
     Show(scoreboardPanel, true);
     Show(opponentIDPanel, true);
     const UserData& record = *GSystem::userData;
-    if (record.stage == 4) {
+    if (record.stage == UserData::kBossStage) {
         phase = kBossIntro;
         Camera* camera = Camera::main();
         if (bossUITemplate) {

@@ -23,18 +23,18 @@ namespace hb {
 namespace {
 
 int WinMoney(int stage) {
-    return stage == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin;
+    return stage == UserData::kBossStage ? UserData::moneyPerWinBoss : UserData::moneyPerWin;
 }
 
 }  // namespace
 
-void GameManager::EndLevel(int result, float delay0, float delay1) {
+void GameManager::EndLevel(Result result, float delay0, float delay1) {
     if (phase == kResult || phase == kChestroom) {
         Log::Warning("EndLevel: a result is already on screen; the second one is ignored");
         return;
     }
     UserData& record = *GSystem::userData;
-    if (result == 0) {
+    if (result == kLoss) {
         record.failedLevel = record.level;
         record.failedStage = record.stage;
         GSystem::SaveUserData();
@@ -48,19 +48,19 @@ void GameManager::EndLevel(int result, float delay0, float delay1) {
     StartRoutine(IEndLevel(result, delay0, delay1));
 }
 
-Routine GameManager::IEndLevel(int result, float delay0, float delay1) {
+Routine GameManager::IEndLevel(Result result, float delay0, float delay1) {
     phase = kResult;
     co_await Seconds(delay0);
     Show(dragToAimPanel, false);
     if (FightManager* fight = FightManager::Instance()) fight->Celebrate();
     // Logged when the winners start celebrating, the moment the result becomes visible.
-    Log::Info(result != 0 ? "Victory" : "Defeat");
+    Log::Info(result == kWin ? "Victory" : "Defeat");
     co_await Seconds(delay1);
     Show(scoreboardPanel, false);
     UserData& record = *GSystem::userData;
     record.powerup = false;
     GSystem::SaveUserData();
-    if (result != 0) {
+    if (result == kWin) {
         ShowVictory(record);
     } else {
         if (Button* rematch = rematchButton.Get()) {
@@ -68,7 +68,7 @@ Routine GameManager::IEndLevel(int result, float delay0, float delay1) {
                 !(record.rematchLevel == record.level && record.rematchStage == record.stage));
         }
         Show(lossPanel, true);
-        ToggleLossUI(1);
+        ToggleLossUI(true);
         SoundManager::Play_SFX(SFX::Lose);
     }
     if (Player* player = Player::Instance()) player->HideBall();
@@ -88,17 +88,19 @@ void GameManager::ShowVictory(UserData& record) {
         UserData::Ordinal(level, stage) >=
             UserData::Ordinal(record.rareItemLevel, record.rareItemStage)) {
         // The progress panel opens the victory panel (or the rating request) when it ends.
-        rare->PlayRareItemProgressAnim(stage == 4, record.rareItem, record.rareItemProgress);
+        rare->PlayRareItemProgressAnim(stage == UserData::kBossStage, record.rareItem,
+                                       record.rareItemProgress);
         record.UpdateRareProgress(level, stage);
     } else {
-        Show(stage == 4 ? victoryBossPanel : victoryPanel, true);
+        Show(stage == UserData::kBossStage ? victoryBossPanel : victoryPanel, true);
         if (ui) ui->PlayVictoryAnim(stage);
     }
     record.AddMoney(WinMoney(stage));
-    record.stage = stage % 4 + 1;
-    record.level = stage == 4 ? SaturatingAdd(level, 1, 1, UserData::maxLevel) : level;
+    record.stage = stage % UserData::kBossStage + 1;
+    record.level =
+        stage == UserData::kBossStage ? SaturatingAdd(level, 1, 1, UserData::maxLevel) : level;
     GSystem::SaveUserData();
-    ToggleVictoryUI(1);
+    ToggleVictoryUI(true);
     SoundManager::Play_SFX(SFX::Win);
 }
 
@@ -141,8 +143,9 @@ void GameManager::AdFailureRematch() {
 
 void GameManager::NextLevel() {
     UserData& record = *GSystem::userData;
-    if (record.stage == 4) record.level = SaturatingAdd(record.level, 1, 1, UserData::maxLevel);
-    record.stage = record.stage % 4 + 1;
+    if (record.stage == UserData::kBossStage)
+        record.level = SaturatingAdd(record.level, 1, 1, UserData::maxLevel);
+    record.stage = record.stage % UserData::kBossStage + 1;
     record.powerup = false;
     GSystem::SaveUserData();
     if (FightManager* fight = FightManager::Instance()) fight->StopAllRoutines();
@@ -161,7 +164,7 @@ void GameManager::NextLevel() {
 void GameManager::PrevLevel() {
     UserData& record = *GSystem::userData;
     if (record.stage == 1) record.level = SaturatingAdd(record.level, -1, 1, UserData::maxLevel);
-    record.stage = WrapIndex(std::int64_t{record.stage} + 2, 4) + 1;
+    record.stage = WrapIndex(std::int64_t{record.stage} + 2, UserData::kBossStage) + 1;
     GSystem::SaveUserData();
     PrepareNextStage();
 }
@@ -172,9 +175,9 @@ void GameManager::CloseAllShades() {
     Show(hatUnlockProgressShadeObj, false);
 }
 
-void GameManager::ToggleVictoryUI(int toggle) {
+void GameManager::ToggleVictoryUI(bool shown) {
     Show(opponentIDPanel, false);
-    if (toggle == 0) {
+    if (!shown) {
         Show(victoryPanel, false);
         Show(victoryBossPanel, false);
         Show(victoryShadeObj, false);
@@ -184,8 +187,8 @@ void GameManager::ToggleVictoryUI(int toggle) {
     }
 }
 
-void GameManager::ToggleLossUI(int toggle) {
-    if (toggle == 0) {
+void GameManager::ToggleLossUI(bool shown) {
+    if (!shown) {
         Show(lossPanel, false);
         Show(lossShadeObj, false);
         return;

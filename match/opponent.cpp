@@ -99,7 +99,7 @@ Routine Opponent::IAutoThrow() {
             for (int i = 1; i < n; ++i) {
                 const int k = (scanStart + i) % n;
                 Fighter* f = battle.fighters[k].Get();
-                if (!f || f->color != 0) continue;
+                if (!f || f->color != ColorCode::kGrey) continue;
                 candidate = *f;
                 candidateIndex = k;
                 if (f->carryingCup) break;
@@ -120,7 +120,8 @@ Routine Opponent::IAutoThrow() {
         if (!candidate) continue;  // the fighter left with its map while the arm swung
 
         const int red = battle.RedCount();
-        const int green = battle.GreenCount() + (GSystem::userData->stage == 4 ? 2 : 0);
+        const int green =
+            battle.GreenCount() + (GSystem::userData->stage == UserData::kBossStage ? 2 : 0);
         accuracy = AccuracyFor(red, green);
         target = candidate->transform().position();
         glm::vec3 toDes = candidate->Des() - target;

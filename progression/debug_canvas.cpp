@@ -63,12 +63,20 @@ void DebugCanvas::GetAllItems() {
     }
 }
 
-void DebugCanvas::EndMatch(int result) {
+void DebugCanvas::WinMatch() {
+    EndMatch(true);
+}
+
+void DebugCanvas::LoseMatch() {
+    EndMatch(false);
+}
+
+void DebugCanvas::EndMatch(bool won) {
     SoundManager::Play_btnClick();
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->phase > GameManager::kFight) return;
     gm->HideStartPanels();
-    gm->EndLevel(result, 0, 0);
+    gm->EndLevel(won ? GameManager::kWin : GameManager::kLoss, 0, 0);
 }
 
 void DebugCanvas::NextMatch() {

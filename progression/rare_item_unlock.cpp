@@ -163,7 +163,7 @@ Routine RareItemUnlock::ICloseRareItemUnlockPanel(float delay) {
     if (GameManager::Instance()->phase != GameManager::kResult) co_return;
     co_await Seconds(kBeforeVictoryPanel);
     const int stageWon = UIManager::StageJustWon();
-    ShowVictoryFor(stageWon, stageWon == 4);
+    ShowVictoryFor(stageWon, stageWon == UserData::kBossStage);
 }
 
 void RareItemUnlock::ClaimRareItem() {

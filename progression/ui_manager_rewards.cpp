@@ -54,7 +54,8 @@ void UIManager::Ads_CallBack_Success() {
     if (video && !video->interactable()) return;
     StopAllRoutines();
     UserData& record = *GSystem::userData;
-    const int bonus = 2 * (s == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin);
+    const int bonus =
+        2 * (s == UserData::kBossStage ? UserData::moneyPerWinBoss : UserData::moneyPerWin);
     record.AddMoney(bonus);
     GSystem::SaveUserData();
     if (video) video->SetInteractable(false);

@@ -171,9 +171,9 @@ void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
     for (int i = 0; i < kSkinCount; ++i) assets.skinMeshes.push_back(Mesh::Custom(SkinMeshId(i)));
     // White, so that a bought skin shows its own colours.
     assets.charactersMaterial = Named("characters", Color::white);
-    assets.redMaterial = Named("fighter_red", GameManager::SideColor(1));
-    assets.greenMaterial = Named("fighter_green", GameManager::SideColor(2));
-    assets.greyMaterial = Named("fighter_grey", GameManager::SideColor(0));
+    assets.redMaterial = Named("fighter_red", GameManager::SideColor(ColorCode::kRed));
+    assets.greenMaterial = Named("fighter_green", GameManager::SideColor(ColorCode::kGreen));
+    assets.greyMaterial = Named("fighter_grey", GameManager::SideColor(ColorCode::kGrey));
     for (const EmojiArt& art : EmojiSet()) {
         if (!SpriteRegistry::Find(art.id)) SpriteRegistry::RegisterPainted(art.id, art.paint);
         assets.emojis.push_back(EmojiTemplate(art.id, tuning));
@@ -221,8 +221,8 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning,
     fm.fighterTemplate = *TemplateLibrary::Find(kFighterTemplate);
     fm.fighterCupTemplate = *TemplateLibrary::Find(kFighterCupTemplate);
     fm.fighterCupController = FighterCupController();
-    fm.red = Named("crate_red", GameManager::SideColor(1));
-    fm.green = Named("crate_green", GameManager::SideColor(2));
+    fm.red = Named("crate_red", GameManager::SideColor(ColorCode::kRed));
+    fm.green = Named("crate_green", GameManager::SideColor(ColorCode::kGreen));
     const Color gold = Color::FromBytes(255, 214, 80);
     fm.cupHitPS0 = BurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
                                   MinMax(0.12f, 0.25f), gold, 0.6f});

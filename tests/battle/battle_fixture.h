@@ -186,20 +186,20 @@ protected:
 
     // A fighter added to the crowd after the stage started: grey and wandering, or on a
     // side in its line slot, counted.
-    Fighter& Add(glm::vec3 pos, int color = 0) {
+    Fighter& Add(glm::vec3 pos, ColorCode color = ColorCode::kGrey) {
         Map* map = builder->map.Get();
         SceneObject& o = TestFighter(map ? map->fightersTransf.Get() : nullptr, false);
         o.transform().SetPosition(pos);
         Fighter& f = *o.GetComponent<Fighter>();
         fight->fighters.emplace_back(&f);
         f.color = color;
-        if (color == 0) {
+        if (color == ColorCode::kGrey) {
             f.SetState(Fighter::kWandering);
         } else {
             fight->AssignPosition(f);
             f.transform().SetPosition(pos);
-            if (color == 1) fight->SetRedCount(fight->RedCount() + 1);
-            if (color == 2) fight->SetGreenCount(fight->GreenCount() + 1);
+            if (color == ColorCode::kRed) fight->SetRedCount(fight->RedCount() + 1);
+            if (color == ColorCode::kGreen) fight->SetGreenCount(fight->GreenCount() + 1);
             f.SetState(Fighter::kTaunting);
         }
         return f;
@@ -209,7 +209,7 @@ protected:
         Build(1, 1);
         gm->phase = GameManager::kThrowing;
     }
-    int Dead(int color) const {
+    int Dead(ColorCode color) const {
         int n = 0;
         for (const Handle<Fighter>& f : fight->fighters) n += f && f->dead && f->color == color;
         return n;

@@ -33,7 +33,7 @@ TEST_F(SteeringTest, LineSlotsFillRowsOfNineFromTheCentreOutAlternatingSides) {
     for (int i = 0; i < 10; ++i) {
         for (int c = 1; c <= 2; ++c) {
             Fighter& f = Add({0, 0, 0});
-            f.color = c;
+            f.color = ColorCode{c};
             fight->AssignPosition(f);
             made[c - 1].push_back(&f);
         }
@@ -54,7 +54,7 @@ TEST_F(SteeringTest, ARunnerSnapsOntoItsSlotFacingTheOtherSide) {
     for (int c = 1; c <= 2; ++c) {
         SCOPED_TRACE("colour " + std::to_string(c));
         Fighter& f = Add({0, 0, 0});
-        f.GetColored(c);
+        f.GetColored(ColorCode{c});
         ASSERT_EQ(f.state, Fighter::kRunningToLine);
         for (int i = 0; i < 600 && f.state == Fighter::kRunningToLine; ++i) Frames(1);
         EXPECT_EQ(f.state, Fighter::kTaunting);
@@ -178,9 +178,9 @@ TEST_F(SteeringTest, WanderersHeadForPointsOnTheArenaEdge) {
 
 TEST_F(SteeringTest, AChaserWithoutATargetStandsWhileTheOthersMoveOn) {
     StartStage();
-    Fighter& lost = Add({0, 0, 0}, 1);
-    Fighter& chaser = Add({3, 0, 0}, 1);
-    Fighter& target = Add({3, 0, 4}, 2);
+    Fighter& lost = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& chaser = Add({3, 0, 0}, ColorCode::kRed);
+    Fighter& target = Add({3, 0, 4}, ColorCode::kGreen);
     lost.SetState(Fighter::kChasing);
     chaser.target = &target;
     chaser.SetState(Fighter::kChasing);
@@ -192,8 +192,8 @@ TEST_F(SteeringTest, AChaserWithoutATargetStandsWhileTheOthersMoveOn) {
 
 TEST_F(SteeringTest, ChasersFightInReachAndChaseAgainWhenTheTargetLeaves) {
     StartStage();
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& green = Add({0, 0, 3}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 3}, ColorCode::kGreen);
     red.target = &green;
     red.SetState(Fighter::kChasing);
     for (int i = 0; i < 120 && red.state != Fighter::kFighting; ++i) Frames(1);
@@ -226,11 +226,11 @@ TEST_F(SteeringTest, SteadyFramesOfTheCrowdAllocateNothing) {
     }
     for (int i = 0; i < 10; ++i) {
         Fighter& runner = Add({static_cast<float>(i) - 5, 0, 4});
-        runner.GetColored(1 + i % 2);
+        runner.GetColored(ColorCode{1 + i % 2});
     }
     for (int i = 0; i < 6; ++i) {
-        Fighter& chaser = Add({static_cast<float>(i) - 3, 0, -5}, 1);
-        chaser.target = &Add({static_cast<float>(i) - 3, 0, 5}, 2);
+        Fighter& chaser = Add({static_cast<float>(i) - 3, 0, -5}, ColorCode::kRed);
+        chaser.target = &Add({static_cast<float>(i) - 3, 0, 5}, ColorCode::kGreen);
         chaser.target->transform().SetPosition({static_cast<float>(i) - 3, 0, 5.5f});
         chaser.SetState(Fighter::kChasing);
     }

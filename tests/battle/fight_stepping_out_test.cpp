@@ -51,7 +51,7 @@ TEST_F(SteppingOutTest, AFighterNoThrowReachesWalksIntoTheOpenAfterTheWait) {
     Fighter& hidden = Add({0, 0, 4});
     Fighter& other = Add({-4, 0, -3});
     Seconds(1.5f);
-    other.GetColored(1);  // a hit: the wait starts again
+    other.GetColored(ColorCode::kRed);  // a hit: the wait starts again
     Seconds(1.9f);
     EXPECT_FALSE(hidden.steppingOut);
     Seconds(0.2f);
@@ -77,15 +77,15 @@ TEST_F(SteppingOutTest, ABoxPatrollerStepsOffItsBoxesWhereAGroundSplashReachesIt
     top.boxIndex = 0;
     for (int i : {3, 4}) top.boxes.emplace_back(&gm->boxColliders[i]->transform());
     Seconds(1);
-    gm->CreateColorPool(1, top.transform().position());
-    EXPECT_EQ(top.color, 0);  // splashes do not reach the box tops
+    gm->CreateColorPool(ColorCode::kRed, top.transform().position());
+    EXPECT_EQ(top.color, ColorCode::kGrey);  // splashes do not reach the box tops
     Seconds(1.1f);
     ASSERT_TRUE(top.steppingOut);
     EXPECT_FALSE(top.walkingOnBoxes);
     Seconds(5);
     EXPECT_NEAR(top.transform().position().y, 0.0f, 1e-4f);  // down on the floor
-    gm->CreateColorPool(1, top.transform().position());
-    EXPECT_EQ(top.color, 1);
+    gm->CreateColorPool(ColorCode::kRed, top.transform().position());
+    EXPECT_EQ(top.color, ColorCode::kRed);
 }
 
 TEST_F(SteppingOutTest, OnlyTheThrowingPhaseCountsAndTwoFightersTakeSpotsApart) {

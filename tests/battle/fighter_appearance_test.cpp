@@ -46,7 +46,7 @@ TEST_F(AppearanceTest, RedWearsThePlayersItemsAndTheRedColourOnlyOnSkinZero) {
         Wear(3, 7, 11, c.skin);
         Fighter& f = Add({0, 0, 0});
         f.state = Fighter::kIdle;
-        f.GetColored(1);
+        f.GetColored(ColorCode::kRed);
         EXPECT_EQ(BodyName(f), c.body);
         EXPECT_EQ(f.meshRenderer->material().name, c.material);
         EXPECT_EQ(f.itemObjs[0]->name, "weapon3");
@@ -71,7 +71,7 @@ TEST_F(AppearanceTest, GreenWearsTheOpponentsItemsFromTheSecondTournamentOn) {
         if (gm->phase == GameManager::kStartPanel) gm->StartLevel(c.level, c.stage);
         gm->phase = GameManager::kThrowing;
         Fighter& f = Add({0, 0, 0});
-        f.GetColored(2);
+        f.GetColored(ColorCode::kGreen);
         EXPECT_EQ(f.meshRenderer->material().name, "green");
         EXPECT_EQ(f.hasWeapon, c.armed);
         if (c.armed) {

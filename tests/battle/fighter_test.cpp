@@ -13,8 +13,8 @@ class FighterTest : public BattleTest {};
 TEST_F(FighterTest, EngageOppositePairsSlotsAndSpreadsTheSurplusOverTheLastTwo) {
     StartStage();
     std::vector<Fighter*> red, green;
-    for (int i = 0; i < 7; ++i) red.push_back(&Add({i - 3.0f, 0, -3}, 1));
-    for (int i = 0; i < 4; ++i) green.push_back(&Add({i - 2.0f, 0, 3}, 2));
+    for (int i = 0; i < 7; ++i) red.push_back(&Add({i - 3.0f, 0, -3}, ColorCode::kRed));
+    for (int i = 0; i < 4; ++i) green.push_back(&Add({i - 2.0f, 0, 3}, ColorCode::kGreen));
     const int expected[7] = {0, 1, 2, 3, 2, 3, 2};
     for (int p = 0; p < 7; ++p) {
         SCOPED_TRACE("red slot " + std::to_string(p));
@@ -31,7 +31,7 @@ TEST_F(FighterTest, EngageOppositePairsSlotsAndSpreadsTheSurplusOverTheLastTwo) 
 
 TEST_F(FighterTest, EngageOppositeAgainstAnEmptySideEngagesNoOne) {
     StartStage();
-    Fighter& lone = Add({0, 0, -3}, 1);
+    Fighter& lone = Add({0, 0, -3}, ColorCode::kRed);
     lone.EngageOpposite();
     EXPECT_FALSE(lone.target);
 }
@@ -49,10 +49,10 @@ protected:
 TEST_F(FightTest, ATargetThatDiesIsReplacedByTheNearestLivingEnemy) {
     StartStage();
     gm->phase = GameManager::kFight;
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& far = Add({0, 0, 4}, 2);
-    Fighter& target = Add({0, 0, 0.6f}, 2);
-    Fighter& near = Add({2, 0, 0}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& far = Add({0, 0, 4}, ColorCode::kGreen);
+    Fighter& target = Add({0, 0, 0.6f}, ColorCode::kGreen);
+    Fighter& near = Add({2, 0, 0}, ColorCode::kGreen);
     Engage(red, target);
     Frames(45);  // past the first blow's delay
     ASSERT_EQ(red.state, Fighter::kFighting);
@@ -69,8 +69,8 @@ TEST_F(FightTest, ATargetThatDiesIsReplacedByTheNearestLivingEnemy) {
 TEST_F(FightTest, OnceASideIsEmptyTheWinnerStopsInsteadOfReTargeting) {
     StartStage();
     gm->phase = GameManager::kFight;
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& green = Add({0, 0, 0.6f}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);
     Engage(red, green);
     Frames(10);
     green.Die();
@@ -92,8 +92,8 @@ TEST_F(FightTest, TheBlowThatEndsTheThresholdStartsTheFallingSequenceOnce) {
         StartStage();
         gm->phase = GameManager::kFight;
         fight->totalCount = 1000;  // no emoji routines in the count below
-        Fighter& red = Add({0, 0, 0}, 1);
-        Fighter& green = Add({0, 0, 0.6f}, 2);
+        Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+        Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);
         green.boss = c.boss;
         green.hit = c.blows - 3;
         Engage(red, green);
@@ -117,8 +117,8 @@ TEST_F(FightTest, BlowsLandOncePerMoveAndSparkOnTheTarget) {
     fight->fighterHitPS = Builder("spark", [](Transform* p) -> SceneObject& {
         return Scene::Current().CreateObject("spark", p);
     });
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& green = Add({0, 0, 0.6f}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);
     Engage(red, green);
     Frames(60 * 5);
     // A blow as each half-second move all but ends, after a first delay of at most 0.7 s.
@@ -217,9 +217,9 @@ TEST_F(FighterTest, AnAirborneFighterFallsPerFrameAndLandsOnTheBoxTop) {
 
 TEST_F(FighterTest, DeathCountsGreysOutAndIsFinal) {
     StartStage();
-    Fighter& red = Add({0, 0, 0}, 1);
-    Add({1, 0, 0}, 1);
-    Add({0, 0, 3}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Add({1, 0, 0}, ColorCode::kRed);
+    Add({0, 0, 3}, ColorCode::kGreen);
     red.EquipItem(0, 4);
     ASSERT_TRUE(red.itemObjs[0]);
     red.Die();
@@ -246,8 +246,8 @@ TEST_F(FighterTest, TheLastDeathOfASideEndsTheLevelAndTheWinnersCelebrate) {
         scene = std::make_unique<Scene>();
         StartStage();
         gm->phase = GameManager::kFight;
-        Fighter& red = Add({0, 0, 0}, 1);
-        Fighter& green = Add({0, 0, 3}, 2);
+        Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+        Fighter& green = Add({0, 0, 3}, ColorCode::kGreen);
         Log::ClearRecent();
         (c.dying == 1 ? red : green).Die();
         EXPECT_EQ(gm->phase, GameManager::kResult);

@@ -35,10 +35,10 @@ TEST_F(ResultTest, OutcomeTable) {
         Record().powerup = true;
         switch (c.outcome) {
             case Case::kWin:
-                End(1);
+                End(GameManager::kWin);
                 break;
             case Case::kLoss:
-                End(0);
+                End(GameManager::kLoss);
                 break;
             case Case::kRematch:
                 Record().rematchStage = 0;
@@ -63,7 +63,7 @@ TEST_F(ResultTest, OutcomeTable) {
 TEST_F(ResultTest, WinShowsTheVictoryPanelAndABossWinLeadsToTheChestRoom) {
     Build(1, 4);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     EXPECT_EQ(gm->phase, GameManager::kResult);
     EXPECT_TRUE(Shown(gm->victoryBossPanel));
     EXPECT_FALSE(Shown(gm->victoryPanel));
@@ -84,7 +84,7 @@ TEST_F(ResultTest, TheRematchIsUsableOncePerStage) {
         SCOPED_TRACE(winsTheRematch ? "rematch won" : "rematch lost");
         Fresh(1, 3);
         NoRareTarget();
-        End(0);
+        End(GameManager::kLoss);
         EXPECT_TRUE(Shown(gm->lossPanel));
         EXPECT_TRUE(Shown(gm->lossShadeObj));
         EXPECT_TRUE(Interactable(gm->rematchButton));
@@ -93,7 +93,7 @@ TEST_F(ResultTest, TheRematchIsUsableOncePerStage) {
         EXPECT_FALSE(Shown(gm->lossPanel));
         EXPECT_EQ(gm->phase, GameManager::kStartPanel);
         EXPECT_EQ(Record().stage, 3);
-        End(winsTheRematch ? 1 : 0);
+        End(winsTheRematch ? GameManager::kWin : GameManager::kLoss);
         if (winsTheRematch) {
             EXPECT_EQ(Record().Money(), 200);
             EXPECT_EQ(Record().failedLevel, 0);
@@ -109,7 +109,7 @@ TEST_F(ResultTest, AFailedOrClosedRematchVideoChangesNothing) {
     for (AdOutcome outcome : {AdOutcome::Fail, AdOutcome::Close, AdOutcome::None}) {
         Fresh(1, 2);
         NoRareTarget();
-        End(0);
+        End(GameManager::kLoss);
         ads_->outcome = outcome;
         gm->Rematch();
         Frames(3);
@@ -124,10 +124,10 @@ TEST_F(ResultTest, AFailedOrClosedRematchVideoChangesNothing) {
 TEST_F(ResultTest, ASecondEndOfTheSameStageIsIgnored) {
     Build(1, 1);
     NoRareTarget();
-    gm->EndLevel(1, 0.5f, 1.3f);
-    gm->EndLevel(1, 0.5f, 1.3f);
+    gm->EndLevel(GameManager::kWin, 0.5f, 1.3f);
+    gm->EndLevel(GameManager::kWin, 0.5f, 1.3f);
     Wait(0.2);
-    gm->EndLevel(0, 0, 0);
+    gm->EndLevel(GameManager::kLoss, 0, 0);
     Wait(2);
     EXPECT_EQ(Record().Money(), 100);
     EXPECT_EQ(Record().stage, 2);
@@ -156,7 +156,7 @@ TEST_F(ResultTest, StageStepsAndTheirWrapAround) {
 // A debug step in the middle of a result screen leaves nothing of it running or shown.
 TEST_F(ResultTest, NextLevelDuringTheResultClosesEverything) {
     Build(1, 1);
-    End(1);  // the rare progress panel is animating
+    End(GameManager::kWin);  // the rare progress panel is animating
     EXPECT_TRUE(Shown(rare->rareItemProgressPanel));
     gm->NextLevel();
     Wait(3);
@@ -178,13 +178,13 @@ TEST_F(ResultTest, ScoreBoardAndProgressMarkers) {
     }
     gm->scoreBG = {&redBG, &redBG};
     gm->scoreTransfs = {&red.transform(), &green.transform()};
-    gm->UpdateScoreBoard(1, 3);
+    gm->UpdateScoreBoard(ColorCode::kRed, 3);
     EXPECT_EQ(redBG.sizeDelta(), glm::vec2(295, 40));
-    gm->UpdateScoreBoard(1, 0);
+    gm->UpdateScoreBoard(ColorCode::kRed, 0);
     EXPECT_EQ(redBG.sizeDelta(), glm::vec2(220, 40));
     for (Transform* marker : red.transform().children())
         EXPECT_FALSE(marker->gameObject().activeSelf());
-    gm->UpdateScoreBoard(1, 9);  // more than the row holds
+    gm->UpdateScoreBoard(ColorCode::kRed, 9);  // more than the row holds
     for (Transform* marker : red.transform().children())
         EXPECT_TRUE(marker->gameObject().activeSelf());
 
@@ -202,7 +202,7 @@ TEST_F(ResultTest, TheRatingRequestComesOncePerRecord) {
     Build(2, 1);
     Record().rareItemProgress = 4;
     Record().rareItemLevel = 2;
-    End(1);
+    End(GameManager::kWin);
     Wait(1.5);
     rare->CloseRareItemUnlockPanel(0);
     Wait(0.1);
@@ -219,7 +219,7 @@ TEST_F(ResultTest, TheRatingRequestComesOncePerRecord) {
     Record().rareItemLevel = 2;
     Record().rareItemStage = 1;
     gm->PrepareNextStage();
-    End(1);
+    End(GameManager::kWin);
     Wait(2);
     EXPECT_FALSE(Shown(gm->ratingPanel));
     EXPECT_TRUE(Shown(gm->victoryPanel));

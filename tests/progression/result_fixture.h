@@ -125,7 +125,7 @@ protected:
     void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     // Ends the stage as the battle does when the last fighter of a side falls, and waits
     // until the result is on screen.
-    void End(int result) {
+    void End(GameManager::Result result) {
         gm->EndLevel(result, 0.5f, 1.3f);
         Wait(1.9);
     }

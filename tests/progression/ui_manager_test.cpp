@@ -26,7 +26,7 @@ TEST_F(VictoryScreenTest, KeySlotsAndLabelsPerStageWon) {
         SCOPED_TRACE(c.stage);
         Fresh(1, c.stage);
         NoRareTarget();
-        End(1);
+        End(GameManager::kWin);
         EXPECT_TRUE(Shown(gm->victoryPanel));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Slot(i), c.atSetup[i]) << i;
@@ -44,7 +44,7 @@ TEST_F(VictoryScreenTest, KeySlotsAndLabelsPerStageWon) {
 TEST_F(VictoryScreenTest, TheKeyGrowsToSevenThenFliesToItsSlot) {
     Build(1, 2);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     const glm::vec3 start = ui->newKeyRect->position();
     Wait(1.0 + 0.5);  // checkmark, then the growth
     EXPECT_NEAR(Scale(ui->newKeyRect), UIManager::kKeyScale, 0.3f);
@@ -61,7 +61,7 @@ TEST_F(VictoryScreenTest, TheKeyGrowsToSevenThenFliesToItsSlot) {
 TEST_F(VictoryScreenTest, CollectBeforeTheKeyLandsFillsTheSlotAtOnce) {
     Build(1, 1);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     Wait(1.6);  // the key is on screen, still growing or holding
     ASSERT_TRUE(ui->newKeyRect->gameObject().activeSelf());
     ui->GetMoney100();
@@ -82,7 +82,7 @@ TEST_F(VictoryScreenTest, RewardsCountUpFromTheMoneyBeforeTheWin) {
         Fresh(1, 2);
         NoRareTarget();
         Record().money = 50;
-        End(1);
+        End(GameManager::kWin);
         UntilKeyLands();
         EXPECT_EQ(ui->MoneyBeforeWin(), 50);
         EXPECT_EQ(TextOf(ui->totalMoneyText), "50");
@@ -116,7 +116,7 @@ TEST_F(VictoryScreenTest, RewardsCountUpFromTheMoneyBeforeTheWin) {
 TEST_F(VictoryScreenTest, AFailedVideoLeavesThePanelAndALateSecondRewardPaysNothing) {
     Build(1, 2);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     UntilKeyLands();
     ads_->outcome = AdOutcome::Fail;
     ui->GetMoney300();
@@ -137,7 +137,7 @@ TEST_F(VictoryScreenTest, AdFreeSkipsOneInterstitial) {
     NoRareTarget();
     ui->adFree = true;
     const int shows = ads_->interstitialShows;
-    End(1);
+    End(GameManager::kWin);
     UntilKeyLands();
     ui->GetMoney100();
     Wait(2);
@@ -145,7 +145,7 @@ TEST_F(VictoryScreenTest, AdFreeSkipsOneInterstitial) {
     EXPECT_EQ(ads_->interstitialShows, shows);
     EXPECT_FALSE(ui->adFree);
     gm->StartLevel(1, 2);
-    End(1);
+    End(GameManager::kWin);
     UntilKeyLands();
     ui->GetMoney100();
     Wait(2);
@@ -157,7 +157,7 @@ TEST_F(VictoryScreenTest, TheBossPanelCountsItsWinAndLeavesTheRowAlone) {
     NoRareTarget();
     Record().money = 40;
     for (int i = 0; i < 3; ++i) ui->stageWonUIObjs[i]->SetActive(false);
-    End(1);
+    End(GameManager::kWin);
     EXPECT_TRUE(Shown(gm->victoryBossPanel));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(ui->stageWonUIObjs[i]));
     EXPECT_LT(std::stoi(TextOf(ui->moneyAcquiredTextBoss)), 100);
@@ -171,7 +171,7 @@ TEST_F(VictoryScreenTest, TheLossPanelMarksTheLostStageAndOffersAStartOver) {
     for (int stage : {1, 4}) {
         SCOPED_TRACE(stage);
         Fresh(1, stage);
-        End(0);
+        End(GameManager::kLoss);
         EXPECT_TRUE(Shown(gm->lossPanel));
         EXPECT_FALSE(Shown(ui->startOverBtnObj));
         for (int i = 0; i < 3; ++i) {
