@@ -228,7 +228,7 @@ void Bot::Throw(double frameStep) {
 // Presses when the pointer should be at the centre after a human reaction; the reaction is
 // drawn once per gauge, so some stops land off centre.
 void Bot::StopGauge(double frameStep) {
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     if (!gaugeSeen_) {
         gaugeSeen_ = true;
         reaction_ = kReactionMean + kReactionSpread * Jitter();
@@ -270,7 +270,7 @@ void Bot::Shop() {
         if (!shop) TakeButtons();
         return;
     }
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     const int slot = shop->shopIndex;
     glm::vec2 point;
     if (shopping_ == ShopVisit::Buy) {

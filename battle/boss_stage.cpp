@@ -23,7 +23,7 @@ constexpr int kUnitsPerWave = 4;
 constexpr int kOpeningRedFalls = 2;
 
 Fighter* MapBoss() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     Transform* node = map ? map->fightersTransf.Get() : nullptr;
     if (!node || node->childCount() == 0) return nullptr;
     return node->GetChild(0).gameObject().GetComponent<Fighter>();

@@ -18,7 +18,7 @@ namespace hb {
 namespace {
 
 Transform* FightersNode() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     return map ? map->fightersTransf.Get() : nullptr;
 }
 
@@ -91,13 +91,13 @@ Fighter* FightManager::AddFighter(ColorCode color, const glm::vec3& pos, bool ha
 
 void FightManager::SetRedCount(int value) {
     redCount_ = value;
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     if (gm.phase <= GameManager::kLineUp) gm.UpdateScoreBoard(ColorCode::kRed, value);
 }
 
 void FightManager::SetGreenCount(int value) {
     greenCount_ = value;
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     if (gm.phase <= GameManager::kLineUp) gm.UpdateScoreBoard(ColorCode::kGreen, value);
 }
 
@@ -115,7 +115,7 @@ void FightManager::StartFight(float delay) {
 
 Routine FightManager::IStartFight(float delay) {
     co_await Seconds(delay);
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     if (GreenCount() != 0 && RedCount() != 0) {
         SoundManager::Play_SFX(SFX::Laovaonhau);
         gm.phase = GameManager::kFight;

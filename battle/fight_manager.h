@@ -30,6 +30,10 @@ class Transform;
 // one at a time on the side that keeps fallen green / fallen red near `friendshipPowerup`.
 class FightManager : public SingletonMono<FightManager> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "FightManager";
+    static constexpr const char* kBuiltBy = "BuildFightManager (part of BuildGameplayScene)";
+
     // Tuning set on the scene object.
     glm::vec3 center{0.0f};
     float lengthX = 0, lengthZ = 0;

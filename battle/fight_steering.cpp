@@ -38,7 +38,7 @@ bool IsZero(const glm::vec3& v) {
 }
 
 bool InFightPhases() {
-    const GameManager::Phase phase = GameManager::Instance()->phase;
+    const GameManager::Phase phase = GameManager::Required().phase;
     return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
 }
 
@@ -165,7 +165,7 @@ void FightManager::StepRunner(Fighter& f) {
 void FightManager::OnArrivedInLine() {
     ++tauntingCount;
     if (tauntingCount != totalCount) return;
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     if (GreenCount() == 0) {
         gm.EndLevel(GameManager::kWin, 0, 0);
     } else if (RedCount() == 0) {
@@ -245,7 +245,7 @@ glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpee
     vSep = crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
 
     vBox = glm::vec3(0.0f);
-    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
         const Collider* b = handle.Get();
         if (!b) continue;
         const glm::vec3 offset = p - b->transform().position();

@@ -44,7 +44,7 @@ float FloorDistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::
 }  // namespace
 
 void FightManager::WatchForUnreachedFighters() {
-    if (GameManager::Instance()->phase != GameManager::kThrowing || nudgeAfterSeconds <= 0) {
+    if (GameManager::Required().phase != GameManager::kThrowing || nudgeAfterSeconds <= 0) {
         colouredSeen_ = -1;
         return;
     }
@@ -67,7 +67,7 @@ void FightManager::WatchForUnreachedFighters() {
 }
 
 bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
-    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const glm::vec3 b = box->transform().position();
@@ -87,7 +87,7 @@ bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
 // above its feet) near the way. Steering round a wall towards a spot straight behind it
 // can leave a fighter pressed against the wall's middle for good.
 bool FightManager::IsClearWay(const glm::vec3& from, const glm::vec3& spot) const {
-    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box || box->bounds().max().y <= from.y + kStepHeight) continue;
         if (FloorDistanceToSegment(box->transform().position(), from, spot) < nudgeSightClearance)

@@ -77,7 +77,7 @@ void Fighter::SetDes(const glm::vec3& value) {
 }
 
 bool Fighter::onGround() const {
-    const Collider* ground = GameManager::Instance()->groundCollider.Get();
+    const Collider* ground = GameManager::Required().groundCollider.Get();
     if (!ground) return false;
     const Transform* feet = feetTrans.Get();
     return ground->bounds().Contains(feet ? feet->position() : transform().position());
@@ -86,7 +86,7 @@ bool Fighter::onGround() const {
 bool Fighter::onBox() {
     const Transform* feet = feetTrans.Get();
     const glm::vec3 p = feet ? feet->position() : transform().position();
-    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const Bounds bounds = box->bounds();
@@ -101,13 +101,13 @@ bool Fighter::onBox() {
 }
 
 void Fighter::Update() {
-    const GameManager::Phase phase = GameManager::Instance()->phase;
+    const GameManager::Phase phase = GameManager::Required().phase;
     if (phase < GameManager::kThrowing || phase > GameManager::kFight) return;
     Transform& t = transform();
     glm::vec3 p = t.position();
     if (onGround()) {
         vy = 0;
-        t.SetPosition({p.x, LevelBuilder::Instance()->y, p.z});
+        t.SetPosition({p.x, LevelBuilder::Required().y, p.z});
     } else if (onBox()) {
         vy = 0;
         t.SetPosition({p.x, boxY, p.z});

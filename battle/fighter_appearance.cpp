@@ -20,12 +20,12 @@ namespace hb {
 void Fighter::ChangeAppearance(ColorCode newColor) {
     if (newColor == ColorCode::kRed) {
         if (!GSystem::userData) return;
-        const std::array<int, 4> items = GSystem::userData->itemIndices;
+        const std::array<int, 4> items = GSystem::Record().itemIndices;
         // The skin first: a new body brings new anchors for the items.
         ChangeSkin(items[3]);
         for (int slot = 0; slot < 3; ++slot) EquipItem(slot, items[static_cast<size_t>(slot)]);
     } else if (newColor == ColorCode::kGreen) {
-        const auto& items = GameManager::Instance()->opponentItemIndices;
+        const auto& items = GameManager::Required().opponentItemIndices;
         if (!items) return;
         for (size_t i = 0; i < items->size(); ++i) {
             if (i < 3) {
@@ -83,7 +83,7 @@ void Fighter::ChangeSkin(int skinIndex) {
     if (renderer) renderer->sharedMesh = assets->SkinMesh(skinIndex);
     Animator* animator = body.GetComponentInChildren<Animator>(true);
     if (animator && carryingCup) {
-        animator->runtimeAnimatorController = FightManager::Instance()->fighterCupController;
+        animator->runtimeAnimatorController = FightManager::Required().fighterCupController;
     }
     if (animator && !playing.empty()) animator->Play(playing, 0, playedTime);
     anim = animator;

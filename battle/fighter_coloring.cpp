@@ -24,9 +24,9 @@ constexpr int kCupReleases = 2;
 constexpr float kCupBurstHeight = 2.0f;
 
 void ShowPlusSign(int n, const glm::vec3& at) {
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     SceneObject* sign =
-        ObjectPool::Instance()->GetObject("plus" + std::to_string(n), gm.plusSignsTransf.Get());
+        ObjectPool::Required().GetObject("plus" + std::to_string(n), gm.plusSignsTransf.Get());
     if (!sign) return;
     Plus1* plus = sign->GetComponent<Plus1>();
     const Camera* camera = Camera::main();
@@ -38,7 +38,7 @@ void ShowPlusSign(int n, const glm::vec3& at) {
 }  // namespace
 
 void Fighter::GetColored(ColorCode newColor) {
-    FightManager& fm = *FightManager::Instance();
+    FightManager& fm = FightManager::Required();
     color = newColor;
     SetState(kRunningToLine);
     fm.AssignPosition(*this);
@@ -69,7 +69,7 @@ void Fighter::GetColored(ColorCode newColor) {
     } else {
         fm.SetGreenCount(fm.GreenCount() + n);
     }
-    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) GameManager::Instance()->StartPhase3();
+    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) GameManager::Required().StartPhase3();
 
     if (GSystem::userData && GSystem::userData->stage == UserData::kBossStage) {
         fm.waveNeutralCount -= n;
@@ -79,7 +79,7 @@ void Fighter::GetColored(ColorCode newColor) {
 
 void Fighter::ShowEmojiAtChance(float chance) {
     // A crowd's state change then shows about `chance` emojis in all, whatever its size.
-    const int crowd = std::max(FightManager::Instance()->totalCount, 1);
+    const int crowd = std::max(FightManager::Required().totalCount, 1);
     if (Random::Value() < chance / static_cast<float>(crowd)) ShowRandomEmoji();
 }
 
@@ -88,7 +88,7 @@ void Fighter::ShowRandomEmoji() {
     if (!assets || assets->emojis.empty()) return;
     const int i = Random::Range(0, static_cast<int>(assets->emojis.size()));
     SceneObject& bubble =
-        Instantiate(assets->emojis[static_cast<size_t>(i)], GameManager::Instance()->canvas.Get());
+        Instantiate(assets->emojis[static_cast<size_t>(i)], GameManager::Required().canvas.Get());
     if (Emoji* emoji = bubble.GetComponent<Emoji>()) {
         emoji->fighter = this;
         emoji->Show();

@@ -27,7 +27,7 @@ constexpr float kBlowLandsAt = 0.95f;
 constexpr float kMaxFirstBlowDelay = 0.7f;
 
 bool InFightPhases() {
-    const GameManager::Phase phase = GameManager::Instance()->phase;
+    const GameManager::Phase phase = GameManager::Required().phase;
     return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
 }
 
@@ -45,7 +45,7 @@ int OppositeIndex(int p, int a) {
 void Fighter::EngageOpposite() {
     target.Reset();
     if (!IsSide(color)) return;
-    const FightManager& fm = *FightManager::Instance();
+    const FightManager& fm = FightManager::Required();
     const int a = color == ColorCode::kRed ? fm.GreenCount() : fm.RedCount();
     const auto& list = fm.indexedFighters[SideIndex(Opposite(color))];
     // An empty side has no one to engage, and a fighter outside the line-up (a boss of a
@@ -60,7 +60,7 @@ void Fighter::EngageNearest() {
     target.Reset();
     const glm::vec3 p = transform().position();
     float best = 0;
-    for (const Handle<Fighter>& handle : FightManager::Instance()->fighters) {
+    for (const Handle<Fighter>& handle : FightManager::Required().fighters) {
         Fighter* o = handle.Get();
         if (!o || o->color == color || o->dead) continue;
         const float dist = glm::distance(p, o->transform().position());
@@ -74,7 +74,7 @@ void Fighter::EngageNearest() {
 Routine Fighter::IFight() {
     co_await Seconds(Random::Range(0.0f, kMaxFirstBlowDelay) / attackSpeed);
     PlayRandomMove();
-    const FightManager& fm = *FightManager::Instance();
+    const FightManager& fm = FightManager::Required();
     for (;;) {
         Fighter* t = target.Get();
         if (!t || t->dead) {
@@ -94,7 +94,7 @@ Routine Fighter::IFight() {
 }
 
 void Fighter::LandBlow(Fighter& on) {
-    FightManager& fm = *FightManager::Instance();
+    FightManager& fm = FightManager::Required();
     on.hit += 1;
     if (on.hit > on.BlowsToFall() - 1 && !fm.fightersFalling) {
         fm.LetFightersFall();
@@ -138,13 +138,13 @@ void Fighter::Die() {
     PlayState("SweepFall");
     SoundManager::Play_Voice_hurt();
 
-    FightManager& fm = *FightManager::Instance();
+    FightManager& fm = FightManager::Required();
     if (color == ColorCode::kGreen) {
         fm.SetGreenCount(fm.GreenCount() - 1);
     } else if (color == ColorCode::kRed) {
         fm.SetRedCount(fm.RedCount() - 1);
     }
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     // Only a side's member can empty it, and a battle ends once.
     if (IsSide(color) && gm.phase < GameManager::kResult) {
         if (fm.RedCount() == 0) {

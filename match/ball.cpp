@@ -36,8 +36,8 @@ Routine Ball::IThrow(glm::vec3 v) {
     const glm::vec3 p = transform().position();
     float h = p.y;
     const float t0 = Time::time();
-    const float g = Player::Instance()->g;
-    const float floor = LevelBuilder::Instance()->y;
+    const float g = Player::Required().g;
+    const float floor = LevelBuilder::Required().y;
     launchVelocity_ = v;
     launchTime_ = t0;
     inFlight_ = true;
@@ -55,7 +55,7 @@ Routine Ball::IThrow(glm::vec3 v) {
 
 glm::vec3 Ball::Velocity() const {
     if (!inFlight_) return glm::vec3(0.0f);
-    const float g = Player::Instance()->g;
+    const float g = Player::Required().g;
     const float t = (Time::time() - launchTime_) * tMultiplier;
     const glm::vec3 v = launchVelocity_;
     return tMultiplier * glm::vec3(v.x, v.y - t * g, v.z);
@@ -65,7 +65,7 @@ void Ball::OnTriggerEnter(Collider& other) {
     SceneObject& hit = other.gameObject();
     if (hit.CompareTag("Ground")) {
         const glm::vec3 at = transform().position();
-        GameManager::Instance()->CreateColorPool(color, {at.x, LevelBuilder::Instance()->y, at.z});
+        GameManager::Required().CreateColorPool(color, {at.x, LevelBuilder::Required().y, at.z});
         PlaySplat();
         Release();
     } else if (hit.CompareTag("Box")) {
@@ -82,7 +82,7 @@ void Ball::OnTriggerEnter(Collider& other) {
 
 // The stack takes the ball's colour, and so do the grey fighters standing on it.
 void Ball::HitBox(SceneObject& box) {
-    const FightManager& fm = *FightManager::Instance();
+    const FightManager& fm = FightManager::Required();
     const auto& children = box.transform().children();
     if (!children.empty()) {
         if (auto* look = children.front()->gameObject().GetComponent<MeshRenderer>()) {
@@ -90,7 +90,7 @@ void Ball::HitBox(SceneObject& box) {
         }
     }
     const glm::vec3 at = transform().position();
-    const float h = LevelBuilder::Instance()->boxHeight;
+    const float h = LevelBuilder::Required().boxHeight;
     // Indexed: a cup carrier coloured here adds fighters to the list.
     for (size_t i = 0; i < fm.fighters.size(); ++i) {
         Fighter* f = fm.fighters[i].Get();

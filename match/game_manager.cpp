@@ -20,7 +20,7 @@ void GameManager::Show(const Handle<SceneObject>& object, bool show) {
 
 void GameManager::Start() {
     FitScreenSize();
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     const int level = record.level;
     const int stage = record.stage;
     PrepareLevel(level, stage);
@@ -58,7 +58,7 @@ void GameManager::HideStartPanels() {
 }
 
 void GameManager::UpdateProgressUI() {
-    const int s = GSystem::userData->stage;
+    const int s = GSystem::Record().stage;
     for (int i = 0; i < static_cast<int>(progressTransfs.size()); ++i) {
         Show(progressTransfs[i], i <= s - 2);
     }
@@ -79,7 +79,7 @@ void GameManager::UpdateScoreBoard(ColorCode color, int score) {
 }
 
 void GameManager::UpdateMoneyText() {
-    if (Text* text = moneyText.Get()) text->text = std::to_string(GSystem::userData->Money());
+    if (Text* text = moneyText.Get()) text->text = std::to_string(GSystem::Record().Money());
 }
 
 }  // namespace hb

@@ -33,6 +33,10 @@ class UserData;
 // transition. `phase` is the one shared statement of where the match stands.
 class GameManager : public SingletonMono<GameManager> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "GameManager";
+    static constexpr const char* kBuiltBy = "BuildGameManager (part of BuildGameplayScene)";
+
     // The phase values; the numbers are the ones the dump and the scripts (`until phase N`)
     // show. Other components compare `phase` against these.
     enum class Phase : int {

@@ -32,7 +32,7 @@ float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 
 // Takes a pooled effect, places it and hands it back to the pool after its lifetime.
 SceneObject* PlaceEffect(const std::string& name, Transform* parent, const glm::vec3& at) {
-    ObjectPool& pool = *ObjectPool::Instance();
+    ObjectPool& pool = ObjectPool::Required();
     SceneObject* effect = pool.GetObject(name, parent);
     if (!effect) return nullptr;
     effect->transform().SetPosition(at);
@@ -64,7 +64,7 @@ void GameManager::CreateColorPool(ColorCode color, const glm::vec3& p) {
     const float r = ballRange * (color == ColorCode::kRed ? 1.5f : 1.0f);
     // Grey fighters on the ground in reach; box patrollers only take colour from box hits.
     // Indexed: a cup carrier coloured here adds fighters to the list.
-    const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
+    const std::vector<Handle<Fighter>>& crowd = FightManager::Required().fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
         if (f && f->color == ColorCode::kGrey && !f->walkingOnBoxes &&
@@ -83,7 +83,7 @@ void GameManager::CreateExplosion(ColorCode color, const glm::vec3& p) {
     const std::string digit = std::to_string(Code(color));
     PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
     if (CameraShakeControl* shake = CameraShakeControl::Instance()) shake->Shake(kBlastShake);
-    const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
+    const std::vector<Handle<Fighter>>& crowd = FightManager::Required().fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
         if (f && f->color == ColorCode::kGrey &&
@@ -100,7 +100,7 @@ void Bomb::GetColored(ColorCode newColor) {
     if (exploded_) return;
     if (newColor == color) {
         exploded_ = true;
-        GameManager::Instance()->CreateExplosion(newColor, transform().position());
+        GameManager::Required().CreateExplosion(newColor, transform().position());
         SoundManager::Play_SFX(SFX::thungvo);
         SoundManager::Play_SFX(SFX::nuoc_no);
         gameObject().scene().Destroy(gameObject());
@@ -136,15 +136,15 @@ Routine SinkContainer(Handle<Transform> container, float depth, float speed) {
 }  // namespace
 
 Routine GameManager::IHideBoxes() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     if (!map) co_return;
-    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Instance()->boxHeight, boxSpeed);
+    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Required().boxHeight, boxSpeed);
 }
 
 Routine GameManager::IHideBombs() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     if (!map) co_return;
-    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Instance()->boxHeight, boxSpeed);
+    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Required().boxHeight, boxSpeed);
 }
 
 }  // namespace hb

@@ -30,15 +30,15 @@ void GameManager::PrepareLevel(int level, int stage) {
     phase = kStartPanel;
     UpdateProgressUI();
     UpdateMoneyText();
-    LevelBuilder::Instance()->BuildLevel(level, stage);
-    ThemeManager::Instance()->SetupTheme(level, stage);
-    ObjectPool::Instance()->StartLevel();
+    LevelBuilder::Required().BuildLevel(level, stage);
+    ThemeManager::Required().SetupTheme(level, stage);
+    ObjectPool::Required().StartLevel();
     if (IdentityUI* identity = IdentityUI::Find(gameObject().scene())) {
         identity->ChangeOpponentID(level, stage);
         identity->ChangePlayerID(0, GSystem::userData ? GSystem::userData->playerName : "");
     }
-    if (Map* map = LevelBuilder::Instance()->map.Get()) Opponent::Instance()->StartLevel(*map);
-    Player::Instance()->PrepareLevel();
+    if (Map* map = LevelBuilder::Required().map.Get()) Opponent::Required().StartLevel(*map);
+    Player::Required().PrepareLevel();
     Show(scoreboardPanel, false);
     // A stage changed by a debug step may leave the previous stage's prompt up.
     Show(dragToAimPanel, false);
@@ -71,18 +71,18 @@ void GameManager::StartLevel(int level, int stage) {
     bombs.assign(found.begin(), found.end());
 
     if (stage == UserData::kBossStage) {
-        FightManager::Instance()->StartLevelStage4(level);
+        FightManager::Required().StartLevelStage4(level);
     } else {
-        FightManager::Instance()->StartLevel();
+        FightManager::Required().StartLevel();
     }
-    Player::Instance()->StartLevel();
+    Player::Required().StartLevel();
     Show(scoreboardPanel, true);
 }
 
 void GameManager::StartPhase3() {
     phase = kLineUp;
     phase3StartTime = Time::time();
-    Player::Instance()->HideBall();
+    Player::Required().HideBall();
     StartRoutine(IHideBoxes());
     StartRoutine(IHideBombs());
 }
@@ -101,14 +101,14 @@ void GameManager::StepPhase() {
             if (Input::GetMouseButtonDown() && !IsPointerOverUIObject()) {
                 phase = kThrowing;
                 Show(dragToAimPanel, false);
-                Opponent::Instance()->AutoThrow();
+                Opponent::Required().AutoThrow();
             }
             break;
         case kLineUp:
             if (Time::time() - phase3StartTime > kLineUpTimeout) {
                 // The line-up's time-out: whoever has not reached a slot waits where it is.
                 GaugePower();
-                FightManager::Instance()->StopLineUp();
+                FightManager::Required().StopLineUp();
             }
             break;
         case kBossIntro:
@@ -118,7 +118,7 @@ void GameManager::StepPhase() {
                 bossUIObj.Reset();
                 phase = kAimPrompt;
                 Show(dragToAimPanel, true);
-                StartLevel(GSystem::userData->level, GSystem::userData->stage);
+                StartLevel(GSystem::Record().level, GSystem::Record().stage);
             }
             break;
         case kChestroom:
@@ -139,7 +139,7 @@ void GameManager::TapToStart() {
     Show(startupPanel, false);
     Show(scoreboardPanel, true);
     Show(opponentIDPanel, true);
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     if (record.stage == UserData::kBossStage) {
         phase = kBossIntro;
         Camera* camera = Camera::main();

@@ -33,7 +33,7 @@ void GameManager::EndLevel(Result result, float delay0, float delay1) {
         Log::Warning("EndLevel: a result is already on screen; the second one is ignored");
         return;
     }
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     if (result == kLoss) {
         record.failedLevel = record.level;
         record.failedStage = record.stage;
@@ -57,7 +57,7 @@ Routine GameManager::IEndLevel(Result result, float delay0, float delay1) {
     Log::Info(result == kWin ? "Victory" : "Defeat");
     co_await Seconds(delay1);
     Show(scoreboardPanel, false);
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.powerup = false;
     GSystem::SaveUserData();
     if (result == kWin) {
@@ -106,7 +106,7 @@ void GameManager::ShowVictory(UserData& record) {
 
 void GameManager::PrepareNextStage() {
     SoundManager::Play_btnClick();
-    PrepareLevel(GSystem::userData->level, GSystem::userData->stage);
+    PrepareLevel(GSystem::Record().level, GSystem::Record().stage);
     AdManager::Interstitial_Show();
 }
 
@@ -117,7 +117,7 @@ void GameManager::RestartLevel() {
 void GameManager::RestartTournament() {
     AdManager::Interstitial_Show();
     SoundManager::Play_btnClick();
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.stage = 1;
     record.rematchStage = 0;
     GSystem::SaveUserData();
@@ -130,7 +130,7 @@ void GameManager::Rematch() {
 }
 
 void GameManager::AdSuccessRematch() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.rematchLevel = record.level;
     record.rematchStage = record.stage;
     GSystem::SaveUserData();
@@ -142,7 +142,7 @@ void GameManager::AdFailureRematch() {
 }
 
 void GameManager::NextLevel() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     if (record.stage == UserData::kBossStage)
         record.level = SaturatingAdd(record.level, 1, 1, UserData::maxLevel);
     record.stage = record.stage % UserData::kBossStage + 1;
@@ -162,7 +162,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::PrevLevel() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     if (record.stage == 1) record.level = SaturatingAdd(record.level, -1, 1, UserData::maxLevel);
     record.stage = WrapIndex(std::int64_t{record.stage} + 2, UserData::kBossStage) + 1;
     GSystem::SaveUserData();
@@ -195,16 +195,16 @@ void GameManager::ToggleLossUI(bool shown) {
     }
     UIManager* ui = UIManager::Instance();
     if (ui) ui->SetupLossPanel();
-    if (Text* text = moneyTextLoss.Get()) text->text = std::to_string(GSystem::userData->Money());
+    if (Text* text = moneyTextLoss.Get()) text->text = std::to_string(GSystem::Record().Money());
     Show(lossPanel, true);
     Show(lossShadeObj, true);
-    if (ui) ui->PlayLossAnim(GSystem::userData->stage);
+    if (ui) ui->PlayLossAnim(GSystem::Record().stage);
 }
 
 void GameManager::OpenRatingPanel() {
     Show(ratingPanel, true);
     Show(victoryShadeObj, false);
-    GSystem::userData->ratingPanelOpened = true;
+    GSystem::Record().ratingPanelOpened = true;
     GSystem::SaveUserData();
 }
 
@@ -273,7 +273,7 @@ void GameManager::GoToShop() {
 void GameManager::ChangePlayerName(const std::string& name) {
     // Whatever calls this, the stored and shown name is the cleaned one.
     const std::string kept = SanitizePlayerName(name);
-    GSystem::userData->playerName = kept;
+    GSystem::Record().playerName = kept;
     GSystem::SaveUserData();
     if (IdentityUI* identity = IdentityUI::Find(gameObject().scene())) {
         identity->ChangePlayerID(0, kept);

@@ -37,7 +37,7 @@ void GameManager::GaugePower() {
 
 Routine GameManager::IGaugePower() {
     phase = kPowerGauge;
-    Player::Instance()->HideBall();
+    Player::Required().HideBall();
     Show(powerGaugePanel, true);
     rot = 0;
     a = kStartAcceleration;
@@ -48,11 +48,11 @@ Routine GameManager::IGaugePower() {
         // A press an interface element takes (a button, the pause menu) is not a stop.
         if (Input::GetMouseButton() && !IsPointerOverUIObject()) {
             power = GaugeBand(rot);
-            FightManager::Instance()->SetFriendshipLevel(FriendshipLevelOfBand(power));
+            FightManager::Required().SetFriendshipLevel(FriendshipLevelOfBand(power));
             co_await Seconds(kGaugeStopDelay);
             Show(powerGaugePanel, false);
             if (power >= 2 && power <= 4) SoundManager::Play_SFX(SFX::quaytrungslot);
-            FightManager::Instance()->StartFight(kFightStartDelay);
+            FightManager::Required().StartFight(kFightStartDelay);
             co_return;
         }
         const float t = Time::time() - t0;
@@ -79,7 +79,7 @@ void GameManager::BuyPowerup() {
 }
 
 void GameManager::AdsSuccessPowerup() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.powerup = true;
     GSystem::SaveUserData();
     StartLevel(record.level, record.stage);

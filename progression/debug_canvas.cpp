@@ -23,7 +23,7 @@ void DebugCanvas::HideDebugUI() {
 }
 
 void DebugCanvas::ToggleAds() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     Log::Info(std::string("Debug: interstitials ") + (record.isPlayAds ? "off" : "on"));
     record.isPlayAds = !record.isPlayAds;
     GSystem::SaveUserData();
@@ -32,7 +32,7 @@ void DebugCanvas::ToggleAds() {
 
 void DebugCanvas::GetMoney() {
     SoundManager::Play_btnClick();
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.AddMoney(kMoney);
     GSystem::SaveUserData();
     if (GameManager* gm = GameManager::Instance()) {
@@ -44,7 +44,7 @@ void DebugCanvas::GetMoney() {
 
 void DebugCanvas::GetAllItems() {
     SoundManager::Play_btnClick();
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.itemsProgress.fill(0);
     for (int slot = 0; slot < 4; ++slot) {
         for (int i = 0; i < UserData::itemCounts[static_cast<size_t>(slot)]; ++i)

@@ -25,7 +25,9 @@ namespace hb {
 
 namespace {
 
-UserData& Record() { return *GSystem::userData; }
+UserData& Record() {
+    return GSystem::Record();
+}
 
 int State(int slot, int item) {
     const int* cell = Record().ItemCell(slot, item);

@@ -47,7 +47,7 @@ void UIManager::SetStage(int value) {
 }
 
 int UIManager::StageJustWon() {
-    return (GSystem::userData->stage + 2) % UserData::kBossStage + 1;
+    return (GSystem::Record().stage + 2) % UserData::kBossStage + 1;
 }
 
 void UIManager::FitScreenSize() {

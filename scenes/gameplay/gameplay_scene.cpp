@@ -141,7 +141,7 @@ void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
     gm.bombRange = tuning.bombRange;
     gm.boxSpeed = tuning.boxSpeed;
     gm.colorTrans = &colors.transform();
-    gm.opponentTransf = &Opponent::Instance()->transform();
+    gm.opponentTransf = &Opponent::Required().transform();
 
     Canvas& canvas = Canvas::Create("Canvas");
     gm.canvas = &canvas.transform();
@@ -180,7 +180,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildOpponent(scene, tuning);
     BuildBattle(scene, tuning);
     BuildGameManager(scene, tuning);
-    BuildResultPanels(scene, *GameManager::Instance());
+    BuildResultPanels(scene, GameManager::Required());
     BuildBossStageAndChestroom(scene, tuning);
     BuildPauseMenu(scene);
 }
