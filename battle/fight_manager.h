@@ -61,10 +61,6 @@ public:
     // Derived by Startup.
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0, y = 0;
 
-    // Working terms of the last steering step; they mean nothing between calls.
-    glm::vec3 vDir{0.0f}, vSep{0.0f}, vBox{0.0f};
-    float d = 0;
-    glm::vec3 velocity{0.0f};
     // The movement pass finds each fighter's neighbours through a grid of the floor; set,
     // it compares every pair instead, the reference the grid is measured and tested against.
     bool allPairsSteering = false;
@@ -83,6 +79,10 @@ public:
     void Startup();
     void HandleMovement();
     glm::vec3 GetMove(Fighter& f, const glm::vec3& des, float moveSpeed);
+    // The two pushes GetMove blends with the seek: away from every living fighter within
+    // dSep of p, and away from the centre of every box within dBox.
+    glm::vec3 Separation(const Fighter& f, const glm::vec3& p);
+    glm::vec3 BoxRepulsion(const glm::vec3& p) const;
     glm::vec3 GetMoveWander(Fighter& f);
     // How fast a grey fighter wanders the floor: the boss stage's walkers quicken with every
     // wave released; a normal stage has no waves. The opponent leads its targets by it.

@@ -240,18 +240,9 @@ glm::vec3 FightManager::GetRandomDes() const {
 
 glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpeed) {
     const glm::vec3 p = f.transform().position();
-    vDir = Normalise(des - p);
-
-    vSep = crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
-
-    vBox = glm::vec3(0.0f);
-    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
-        const Collider* b = handle.Get();
-        if (!b) continue;
-        const glm::vec3 offset = p - b->transform().position();
-        d = std::max(glm::length(offset), kMinBoxDistance);
-        if (d < dBox) vBox += offset / (d * d * d);
-    }
+    const glm::vec3 vDir = Normalise(des - p);
+    const glm::vec3 vSep = Separation(f, p);
+    const glm::vec3 vBox = BoxRepulsion(p);
 
     glm::vec3 w(vSep.x * fSep + vDir.x * fDir + vBox.x * fBox, 0.0f,
                 vSep.z * fSep + vDir.z * fDir + vBox.z * fBox);
@@ -265,8 +256,23 @@ glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpee
     if (!IsZero(f.velocity)) w = LimitTurn(f.velocity, w, fSteer * Time::deltaTime());
 
     f.velocity = w;
-    velocity = w * Time::deltaTime();
-    return velocity;
+    return w * Time::deltaTime();
+}
+
+glm::vec3 FightManager::Separation(const Fighter& f, const glm::vec3& p) {
+    return crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
+}
+
+glm::vec3 FightManager::BoxRepulsion(const glm::vec3& p) const {
+    glm::vec3 push(0.0f);
+    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
+        const Collider* b = handle.Get();
+        if (!b) continue;
+        const glm::vec3 offset = p - b->transform().position();
+        const float d = std::max(glm::length(offset), kMinBoxDistance);
+        if (d < dBox) push += offset / (d * d * d);
+    }
+    return push;
 }
 
 glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p) {
@@ -275,7 +281,7 @@ glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p)
         const Fighter* o = handle.Get();
         if (!o || o == &f || o->dead) continue;
         const glm::vec3 offset = p - o->transform().position();
-        d = std::max(glm::length(offset), kMinSeparation);
+        const float d = std::max(glm::length(offset), kMinSeparation);
         if (d < dSep) sep += offset / (d * d * d);
     }
     return sep;
@@ -289,7 +295,7 @@ glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p)
         const Fighter* o = fighters[j].Get();
         if (!o || o == &f || o->dead) return;
         const glm::vec3 offset = p - o->transform().position();
-        d = std::max(glm::length(offset), kMinSeparation);
+        const float d = std::max(glm::length(offset), kMinSeparation);
         if (d < dSep) neighbours_.push_back({j, offset, d});
     });
     std::sort(neighbours_.begin(), neighbours_.end(),

@@ -100,7 +100,7 @@ TEST_F(SteeringTest, SeparationIgnoresAZeroOffsetAndFloorsTheDistanceAtATenth) {
     struct Case {
         const char* what;
         float gap;
-        float push;  // vSep.x per unit of offset
+        float push;  // separation along x per unit of offset
     };
     const Case cases[] = {{"same place", 0.0f, 0.0f},
                           {"closer than the floor", 0.05f, 1000.0f},
@@ -111,9 +111,9 @@ TEST_F(SteeringTest, SeparationIgnoresAZeroOffsetAndFloorsTheDistanceAtATenth) {
         fight->fighters.clear();
         Fighter& a = Add({0, 0, 0});
         Add({-c.gap, 0, 0});
-        fight->GetMove(a, {0, 0, 5}, fight->speed);
-        EXPECT_NEAR(fight->vSep.x, c.push * c.gap, 1e-2);
-        EXPECT_EQ(fight->vSep.z, 0.0f);
+        const glm::vec3 separation = fight->Separation(a, a.transform().position());
+        EXPECT_NEAR(separation.x, c.push * c.gap, 1e-2);
+        EXPECT_EQ(separation.z, 0.0f);
     }
 }
 
@@ -125,8 +125,9 @@ TEST_F(SteeringTest, BoxesRepelFromTheirCentreAtOneUnitAtTheClosest) {
     box.AddComponent<BoxCollider>();
     gm->boxColliders = {box.GetComponent<Collider>()};
     Fighter& f = Add({0, 0, 0});
+    EXPECT_NEAR(fight->BoxRepulsion(f.transform().position()).x, -0.5f,
+                1e-5);  // offset -0.5 over a distance raised to 1
     fight->GetMove(f, {0, 0, 5}, fight->speed);
-    EXPECT_NEAR(fight->vBox.x, -0.5f, 1e-5);  // offset -0.5 over a distance raised to 1
     EXPECT_LT(f.velocity.x, 0.0f);
 }
 
