@@ -232,12 +232,12 @@ void Bot::StopGauge(double frameStep) {
     if (!gaugeSeen_) {
         gaugeSeen_ = true;
         reaction_ = kReactionMean + kReactionSpread * Jitter();
-        lastRot_ = gm.rot;
+        lastRot_ = gm.gauge.rot;
         if (hand_ != Hand::Up) Input::QueueRelease();
         hand_ = Hand::Up;
         return;
     }
-    const float rot = gm.rot;
+    const float rot = gm.gauge.rot;
     const bool closing = std::abs(rot) < std::abs(lastRot_);
     lastRot_ = rot;
     if (!closing || hand_ != Hand::Up) return;

@@ -125,8 +125,8 @@ nlohmann::ordered_json DumpBombs(const GameManager& gm) {
 }
 
 nlohmann::ordered_json DumpGauge(const GameManager& gm) {
-    const int band = GameManager::GaugeBand(gm.rot);
-    return {{"angle", Rounded(gm.rot)},
+    const int band = GameManager::GaugeBand(gm.gauge.rot);
+    return {{"angle", Rounded(gm.gauge.rot)},
             {"band", band},
             {"level", GameManager::FriendshipLevelOfBand(band)}};
 }

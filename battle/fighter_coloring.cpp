@@ -26,7 +26,7 @@ constexpr float kCupBurstHeight = 2.0f;
 void ShowPlusSign(int n, const glm::vec3& at) {
     GameManager& gm = GameManager::Required();
     SceneObject* sign =
-        ObjectPool::Required().GetObject("plus" + std::to_string(n), gm.plusSignsTransf.Get());
+        ObjectPool::Required().GetObject("plus" + std::to_string(n), gm.refs.plusSignsTransf.Get());
     if (!sign) return;
     Plus1* plus = sign->GetComponent<Plus1>();
     const Camera* camera = Camera::main();
@@ -87,8 +87,8 @@ void Fighter::ShowRandomEmoji() {
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!assets || assets->emojis.empty()) return;
     const int i = Random::Range(0, static_cast<int>(assets->emojis.size()));
-    SceneObject& bubble =
-        Instantiate(assets->emojis[static_cast<size_t>(i)], GameManager::Required().canvas.Get());
+    SceneObject& bubble = Instantiate(assets->emojis[static_cast<size_t>(i)],
+                                      GameManager::Required().refs.canvas.Get());
     if (Emoji* emoji = bubble.GetComponent<Emoji>()) {
         emoji->fighter = this;
         emoji->Show();

@@ -13,19 +13,16 @@
 #include "engine/handle.h"
 #include "engine/render/color.h"
 #include "engine/routine.h"
-#include "engine/templates.h"
 #include "framework/singletons/singleton_mono.h"
+#include "match/match_scene_refs.h"
+#include "match/power_gauge.h"
+#include "match/store_page.h"
 
 namespace hb {
 
 class Bomb;
-class Button;
 class Collider;
-class ParticleSystem;
-class RectTransform;
 class SceneObject;
-class Text;
-class Transform;
 class UserData;
 
 // The match controller: prepares each stage from the stored level and stage, steps the
@@ -72,29 +69,9 @@ public:
     Handle<SceneObject> bossUIObj;
     float bossUITime = 0;
 
-    // Scene-authored values and references.
-    float ballRange = 0;
-    float bombRange = 0;
-    float boxSpeed = 0;
-    Handle<Transform> colorTrans;
-    Handle<Transform> plusSignsTransf;
-    Template bossUITemplate;
-    Handle<SceneObject> startupPanel, dragToAimPanel, scoreboardPanel, opponentIDPanel,
-        powerGaugePanel, victoryPanel, victoryBossPanel, lossPanel, ratingPanel;
-    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj, hatUnlockProgressShadeObj;
-    Handle<Transform> canvas, shadeTransf;
-    Handle<Button> rematchButton;
-    Handle<RectTransform> powerPointer;
-    Handle<RectTransform> opponentIDRect;
-    std::array<Handle<RectTransform>, 2> scoreBG;
-    std::array<Handle<Transform>, 2> scoreTransfs;
-    Handle<Text> moneyText, moneyTextLoss;
-    std::array<Handle<SceneObject>, 3> progressTransfs;
-    Handle<ParticleSystem> fireworksPS0, fireworksPS1, fighterHitPS;
-    float g = 0;
-    glm::vec3 startVelocity{0.0f};
-    // Where the opponent stands; its identity panel is placed over it.
-    Handle<Transform> opponentTransf;
+    // The scene's panels and markers, and its tuning.
+    MatchSceneRefs refs;
+    MatchTuning tuning;
 
     void PrepareLevel(int level, int stage);
     void StartLevel(int level, int stage);
@@ -124,12 +101,7 @@ public:
     static constexpr float kGaugeBandWidth = 30.0f;
     static constexpr float kGaugeStopDelay = 0.5f;  // seconds from the touch to the gauge closing
     static constexpr float kFightStartDelay = 1.0f;
-    float rot = 0;        // the pointer's angle, degrees
-    float a = 0;          // angular acceleration, degrees per second squared
-    float v0 = 0;         // angular speed at the start of the current swing
-    float halfcycle = 0;  // seconds of one half swing
-    float t0 = 0;         // game time at which the current swing began
-    int power = 0;        // the band the pointer was stopped in
+    PowerGaugeState gauge;
     void GaugePower();
     Routine IGaugePower();
     // The friendship level of a gauge band: 3 at the centre down to 0 at either end.
@@ -164,21 +136,12 @@ public:
     void Rate5Stars();
     void CloseRatingPanel();
     void CloseRatingPanelNoAd();
-    // The store page of this app; empty when the settings name no valid package.
-    std::string StoreLink() const;
-    // Reverse-domain form, "com.studio.game": letters, digits and underscores in two or more
-    // dot-separated parts, each starting with a letter. Anything else could smuggle a
-    // query or a path into the link.
-    static bool IsValidPackageIdentifier(std::string_view id);
-
     void EnterChestroom();
     void GoToShop();
     void ChangePlayerName(const std::string& name);
 
-    // The app's package identifier and the store page prefix it is appended to, from the
-    // settings document.
-    std::string packageIdentifier;
-    std::string storeUrlPrefix;
+    // The store page the rating request opens, from the settings document.
+    StorePage storePage;
 
     int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
 

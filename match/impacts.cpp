@@ -56,12 +56,12 @@ Color GameManager::SideColor(ColorCode color) {
 
 void GameManager::CreateColorPool(ColorCode color, const glm::vec3& p) {
     const std::string digit = std::to_string(Code(color));
-    PlaceEffect("blood_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
-    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
+    PlaceEffect("blood_" + digit, refs.colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, refs.colorTrans.Get(), p)) {
         splash->transform().localScale = glm::vec3(color == ColorCode::kRed ? 1.5f : 1.0f);
     }
     // The player's splashes reach half as far again as the opponent's.
-    const float r = ballRange * (color == ColorCode::kRed ? 1.5f : 1.0f);
+    const float r = tuning.ballRange * (color == ColorCode::kRed ? 1.5f : 1.0f);
     // Grey fighters on the ground in reach; box patrollers only take colour from box hits.
     // Indexed: a cup carrier coloured here adds fighters to the list.
     const std::vector<Handle<Fighter>>& crowd = FightManager::Required().fighters;
@@ -81,17 +81,17 @@ void GameManager::CreateColorPool(ColorCode color, const glm::vec3& p) {
 
 void GameManager::CreateExplosion(ColorCode color, const glm::vec3& p) {
     const std::string digit = std::to_string(Code(color));
-    PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    PlaceEffect("explosion_" + digit, refs.colorTrans.Get(), p + glm::vec3(0, 2, 0));
     if (CameraShakeControl* shake = CameraShakeControl::Instance()) shake->Shake(kBlastShake);
     const std::vector<Handle<Fighter>>& crowd = FightManager::Required().fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
         if (f && f->color == ColorCode::kGrey &&
-            HorizontalDistance(f->transform().position(), p) < bombRange)
+            HorizontalDistance(f->transform().position(), p) < tuning.bombRange)
             f->GetColored(color);
     }
-    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
-        const float s = bombRange / ballRange;
+    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, refs.colorTrans.Get(), p)) {
+        const float s = tuning.bombRange / tuning.ballRange;
         splash->transform().localScale = {s, 1.0f, s};
     }
 }
@@ -138,13 +138,15 @@ Routine SinkContainer(Handle<Transform> container, float depth, float speed) {
 Routine GameManager::IHideBoxes() {
     Map* map = LevelBuilder::Required().map.Get();
     if (!map) co_return;
-    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Required().boxHeight, boxSpeed);
+    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Required().boxHeight,
+                           tuning.boxSpeed);
 }
 
 Routine GameManager::IHideBombs() {
     Map* map = LevelBuilder::Required().map.Get();
     if (!map) co_return;
-    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Required().boxHeight, boxSpeed);
+    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Required().boxHeight,
+                           tuning.boxSpeed);
 }
 
 }  // namespace hb

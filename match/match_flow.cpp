@@ -39,10 +39,10 @@ void GameManager::PrepareLevel(int level, int stage) {
     }
     if (Map* map = LevelBuilder::Required().map.Get()) Opponent::Required().StartLevel(*map);
     Player::Required().PrepareLevel();
-    Show(scoreboardPanel, false);
+    Show(refs.scoreboardPanel, false);
     // A stage changed by a debug step may leave the previous stage's prompt up.
-    Show(dragToAimPanel, false);
-    Show(startupPanel, true);
+    Show(refs.dragToAimPanel, false);
+    Show(refs.startupPanel, true);
     ToggleVictoryUI(false);
     ToggleLossUI(false);
 }
@@ -56,8 +56,8 @@ void GameManager::StartLevel(int level, int stage) {
     } else {
         opponentItemIndices.reset();
     }
-    Show(dragToAimPanel, true);
-    Show(startupPanel, false);
+    Show(refs.dragToAimPanel, true);
+    Show(refs.startupPanel, false);
 
     Scene& scene = gameObject().scene();
     std::vector<SceneObject*> boxes;
@@ -76,7 +76,7 @@ void GameManager::StartLevel(int level, int stage) {
         FightManager::Required().StartLevel();
     }
     Player::Required().StartLevel();
-    Show(scoreboardPanel, true);
+    Show(refs.scoreboardPanel, true);
 }
 
 void GameManager::StartPhase3() {
@@ -100,7 +100,7 @@ void GameManager::StepPhase() {
         case kAimPrompt:
             if (Input::GetMouseButtonDown() && !IsPointerOverUIObject()) {
                 phase = kThrowing;
-                Show(dragToAimPanel, false);
+                Show(refs.dragToAimPanel, false);
                 Opponent::Required().AutoThrow();
             }
             break;
@@ -117,7 +117,7 @@ void GameManager::StepPhase() {
                 if (SceneObject* banner = bossUIObj.Get()) gameObject().scene().Destroy(*banner);
                 bossUIObj.Reset();
                 phase = kAimPrompt;
-                Show(dragToAimPanel, true);
+                Show(refs.dragToAimPanel, true);
                 StartLevel(GSystem::Record().level, GSystem::Record().stage);
             }
             break;
@@ -136,20 +136,20 @@ void GameManager::StepPhase() {
 
 void GameManager::TapToStart() {
     SoundManager::Play_btnClick();
-    Show(startupPanel, false);
-    Show(scoreboardPanel, true);
-    Show(opponentIDPanel, true);
+    Show(refs.startupPanel, false);
+    Show(refs.scoreboardPanel, true);
+    Show(refs.opponentIDPanel, true);
     const UserData& record = GSystem::Record();
     if (record.stage == UserData::kBossStage) {
         phase = kBossIntro;
         Camera* camera = Camera::main();
-        if (bossUITemplate) {
-            bossUIObj = &Instantiate(bossUITemplate, camera ? &camera->transform() : nullptr);
+        if (refs.bossUITemplate) {
+            bossUIObj = &Instantiate(refs.bossUITemplate, camera ? &camera->transform() : nullptr);
         }
         bossUITime = 0;
     } else {
         phase = kAimPrompt;
-        Show(dragToAimPanel, true);
+        Show(refs.dragToAimPanel, true);
         StartLevel(record.level, record.stage);
     }
 }

@@ -51,23 +51,23 @@ void GameManager::EndLevel(Result result, float delay0, float delay1) {
 Routine GameManager::IEndLevel(Result result, float delay0, float delay1) {
     phase = kResult;
     co_await Seconds(delay0);
-    Show(dragToAimPanel, false);
+    Show(refs.dragToAimPanel, false);
     if (FightManager* fight = FightManager::Instance()) fight->Celebrate();
     // Logged when the winners start celebrating, the moment the result becomes visible.
     Log::Info(result == kWin ? "Victory" : "Defeat");
     co_await Seconds(delay1);
-    Show(scoreboardPanel, false);
+    Show(refs.scoreboardPanel, false);
     UserData& record = GSystem::Record();
     record.powerup = false;
     GSystem::SaveUserData();
     if (result == kWin) {
         ShowVictory(record);
     } else {
-        if (Button* rematch = rematchButton.Get()) {
+        if (Button* rematch = refs.rematchButton.Get()) {
             rematch->SetInteractable(
                 !(record.rematchLevel == record.level && record.rematchStage == record.stage));
         }
-        Show(lossPanel, true);
+        Show(refs.lossPanel, true);
         ToggleLossUI(true);
         SoundManager::Play_SFX(SFX::Lose);
     }
@@ -92,7 +92,7 @@ void GameManager::ShowVictory(UserData& record) {
                                        record.rareItemProgress);
         record.UpdateRareProgress(level, stage);
     } else {
-        Show(stage == UserData::kBossStage ? victoryBossPanel : victoryPanel, true);
+        Show(stage == UserData::kBossStage ? refs.victoryBossPanel : refs.victoryPanel, true);
         if (ui) ui->PlayVictoryAnim(stage);
     }
     record.AddMoney(WinMoney(stage));
@@ -149,11 +149,11 @@ void GameManager::NextLevel() {
     record.powerup = false;
     GSystem::SaveUserData();
     if (FightManager* fight = FightManager::Instance()) fight->StopAllRoutines();
-    Show(powerGaugePanel, false);
-    Show(lossPanel, false);
-    Show(victoryPanel, false);
-    Show(victoryBossPanel, false);
-    Show(ratingPanel, false);
+    Show(refs.powerGaugePanel, false);
+    Show(refs.lossPanel, false);
+    Show(refs.victoryPanel, false);
+    Show(refs.victoryBossPanel, false);
+    Show(refs.ratingPanel, false);
     CloseAllShades();
     if (RareItemUnlock* rare = RareItemUnlock::Instance()) rare->CloseAllDebug();
     if (ChestroomManager* room = ChestroomManager::Instance()) room->CloseAllDebug();
@@ -170,72 +170,47 @@ void GameManager::PrevLevel() {
 }
 
 void GameManager::CloseAllShades() {
-    Show(victoryShadeObj, false);
-    Show(lossShadeObj, false);
-    Show(hatUnlockProgressShadeObj, false);
+    Show(refs.victoryShadeObj, false);
+    Show(refs.lossShadeObj, false);
+    Show(refs.hatUnlockProgressShadeObj, false);
 }
 
 void GameManager::ToggleVictoryUI(bool shown) {
-    Show(opponentIDPanel, false);
+    Show(refs.opponentIDPanel, false);
     if (!shown) {
-        Show(victoryPanel, false);
-        Show(victoryBossPanel, false);
-        Show(victoryShadeObj, false);
+        Show(refs.victoryPanel, false);
+        Show(refs.victoryBossPanel, false);
+        Show(refs.victoryShadeObj, false);
     } else {
         // The panel itself comes with the end routine or after the rare-item progress.
-        Show(victoryShadeObj, true);
+        Show(refs.victoryShadeObj, true);
     }
 }
 
 void GameManager::ToggleLossUI(bool shown) {
     if (!shown) {
-        Show(lossPanel, false);
-        Show(lossShadeObj, false);
+        Show(refs.lossPanel, false);
+        Show(refs.lossShadeObj, false);
         return;
     }
     UIManager* ui = UIManager::Instance();
     if (ui) ui->SetupLossPanel();
-    if (Text* text = moneyTextLoss.Get()) text->text = std::to_string(GSystem::Record().Money());
-    Show(lossPanel, true);
-    Show(lossShadeObj, true);
+    if (Text* text = refs.moneyTextLoss.Get())
+        text->text = std::to_string(GSystem::Record().Money());
+    Show(refs.lossPanel, true);
+    Show(refs.lossShadeObj, true);
     if (ui) ui->PlayLossAnim(GSystem::Record().stage);
 }
 
 void GameManager::OpenRatingPanel() {
-    Show(ratingPanel, true);
-    Show(victoryShadeObj, false);
+    Show(refs.ratingPanel, true);
+    Show(refs.victoryShadeObj, false);
     GSystem::Record().ratingPanelOpened = true;
     GSystem::SaveUserData();
 }
 
-bool GameManager::IsValidPackageIdentifier(std::string_view id) {
-    constexpr size_t kLongest = 150;
-    if (id.empty() || id.size() > kLongest) return false;
-    int parts = 0;
-    bool partStart = true;
-    for (char c : id) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool digit = c >= '0' && c <= '9';
-        if (c == '.') {
-            if (partStart) return false;
-            partStart = true;
-            continue;
-        }
-        if (partStart && !letter) return false;
-        if (!letter && !digit && c != '_') return false;
-        if (partStart) ++parts;
-        partStart = false;
-    }
-    return !partStart && parts >= 2;
-}
-
-std::string GameManager::StoreLink() const {
-    if (!IsValidPackageIdentifier(packageIdentifier) || storeUrlPrefix.empty()) return {};
-    return storeUrlPrefix + packageIdentifier;
-}
-
 void GameManager::Rate5Stars() {
-    const std::string link = StoreLink();
+    const std::string link = storePage.Link();
     if (link.empty()) {
         Log::Warning("Rate5Stars: no package identifier in the settings; no store page to open");
     } else if (!ExternalLink::Open(link)) {
@@ -246,9 +221,9 @@ void GameManager::Rate5Stars() {
 }
 
 void GameManager::CloseRatingPanelNoAd() {
-    Show(ratingPanel, false);
-    Show(victoryPanel, true);
-    Show(victoryShadeObj, true);
+    Show(refs.ratingPanel, false);
+    Show(refs.victoryPanel, true);
+    Show(refs.victoryShadeObj, true);
     if (UIManager* ui = UIManager::Instance()) ui->PlayVictoryAnim(1);
 }
 
@@ -259,8 +234,8 @@ void GameManager::CloseRatingPanel() {
 
 void GameManager::EnterChestroom() {
     SoundManager::Play_btnClick();
-    Show(victoryBossPanel, false);
-    Show(victoryShadeObj, false);
+    Show(refs.victoryBossPanel, false);
+    Show(refs.victoryShadeObj, false);
     if (ChestroomManager* room = ChestroomManager::Instance()) room->EnterChestroom();
     phase = kChestroom;
 }

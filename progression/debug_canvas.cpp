@@ -89,8 +89,8 @@ void DebugCanvas::TurnUIOff() {
     uiOff = !uiOff;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (Transform* shade = gm->shadeTransf.Get()) shade->gameObject().SetActive(!uiOff);
-    if (Transform* canvas = gm->canvas.Get()) canvas->gameObject().SetActive(!uiOff);
+    if (Transform* shade = gm->refs.shadeTransf.Get()) shade->gameObject().SetActive(!uiOff);
+    if (Transform* canvas = gm->refs.canvas.Get()) canvas->gameObject().SetActive(!uiOff);
 }
 
 void DebugCanvas::ShowDebugString(const std::string& str) {

@@ -136,7 +136,7 @@ Routine RareItemUnlock::IOpenRareItemUnlockPanel(ItemPair itemData, bool hasAds,
     // The video route presents an earned rare item, reserved again unless none was left.
     Show(allCollectedObj, hasAds && !GSystem::Record().HasRareItem());
     co_await Seconds(delay);
-    Show(GameManager::Required().hatUnlockProgressShadeObj, true);
+    Show(GameManager::Required().refs.hatUnlockProgressShadeObj, true);
     Show(rareItemUnlockPanel, true);
     if (hasAds) {
         co_await Seconds(kLaterButtonDelay);
@@ -153,7 +153,7 @@ Routine RareItemUnlock::ICloseRareItemUnlockPanel(float delay) {
     if (Transform* item = shownItem_.Get()) item->gameObject().SetActive(false);
     shownItem_.Reset();
     Show(rareItemUnlockPanel, false);
-    Show(GameManager::Required().hatUnlockProgressShadeObj, false);
+    Show(GameManager::Required().refs.hatUnlockProgressShadeObj, false);
     raycastBlock_ = false;
     if (RatingDue()) {
         GameManager::Required().OpenRatingPanel();

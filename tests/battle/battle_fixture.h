@@ -176,8 +176,8 @@ protected:
             });
         };
         pool->templates = {sign("plus1"), sign("plus3")};
-        gm->plusSignsTransf = &Make("signs").transform();
-        gm->canvas = &scene->Find("Canvas")->transform();
+        gm->refs.plusSignsTransf = &Make("signs").transform();
+        gm->refs.canvas = &scene->Find("Canvas")->transform();
         Fighter::timeplayPunch = 0;
     }
 

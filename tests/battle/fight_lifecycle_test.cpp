@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, ColouringACupCarrierReleasesTwoFightersAndTheLineUpStartsA
     EXPECT_EQ(fight->indexedFighters[0].size(), 3u);
     // The plus sign shows the three won at once.
     bool plus3 = false;
-    for (Transform* sign : gm->plusSignsTransf->children())
+    for (Transform* sign : gm->refs.plusSignsTransf->children())
         plus3 |= sign->gameObject().activeSelf() && sign->gameObject().name == "plus3";
     EXPECT_TRUE(plus3);
 
@@ -265,8 +265,8 @@ TEST_F(FallingTest, ABeatenBossFallsFirstOnlyWhenBeatenMoreAndCountsThree) {
 
 TEST_F(LifecycleTest, BallsColourWhatTheyTouchByWhereTheyLand) {
     StartWith(0, 0);
-    gm->ballRange = 1.6f;
-    gm->bombRange = 3;
+    gm->tuning.ballRange = 1.6f;
+    gm->tuning.bombRange = 3;
     SceneObject& box = Make("box");
     box.tag = "Box";
     box.transform().SetPosition({2, 0.5f, 2});

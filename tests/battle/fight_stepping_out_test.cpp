@@ -26,7 +26,7 @@ protected:
         fight->nudgeClearance = 1.5f;
         fight->nudgeSightClearance = 1;
         fight->nudgeRoam = 0.5f;
-        gm->ballRange = 1.1f;
+        gm->tuning.ballRange = 1.1f;
         fight->totalCount = 100;  // a colouring never ends the throwing phase here
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }

@@ -159,9 +159,9 @@ TEST_F(FighterTest, EmojiChanceIsScaledByTheCrowdSize) {
         fight->totalCount = crowd;
         int shown = 0;
         for (int i = 0; i < tries; ++i) {
-            const int before = gm->canvas->childCount();
+            const int before = gm->refs.canvas->childCount();
             f.SetState(Fighter::kWandering);  // chance 1
-            shown += gm->canvas->childCount() - before;
+            shown += gm->refs.canvas->childCount() - before;
         }
         return shown;
     };
@@ -179,9 +179,10 @@ TEST_F(FighterTest, EmojiFollowsItsFighterAndGoesWithIt) {
     fight->totalCount = 1;
     Fighter& f = Add({0, 0, 5});  // in front of the camera
     f.ShowRandomEmoji();
-    ASSERT_EQ(gm->canvas->childCount() > 0, true);
-    Emoji* emoji =
-        gm->canvas->GetChild(gm->canvas->childCount() - 1).gameObject().GetComponent<Emoji>();
+    ASSERT_EQ(gm->refs.canvas->childCount() > 0, true);
+    Emoji* emoji = gm->refs.canvas->GetChild(gm->refs.canvas->childCount() - 1)
+                       .gameObject()
+                       .GetComponent<Emoji>();
     ASSERT_NE(emoji, nullptr);
     Handle<Emoji> handle = emoji;
     Frames(3);

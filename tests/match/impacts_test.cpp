@@ -11,7 +11,7 @@ class ImpactTest : public BattleTest {};
 
 TEST_F(ImpactTest, SplashesReachOnlyGroundFightersStrictlyWithinTheirColoursRadius) {
     StartStage();
-    gm->ballRange = 2.0f;
+    gm->tuning.ballRange = 2.0f;
     struct Case {
         ColorCode color;
         float distance;
@@ -39,7 +39,7 @@ TEST_F(ImpactTest, SplashesReachOnlyGroundFightersStrictlyWithinTheirColoursRadi
 
 TEST_F(ImpactTest, ABallColoursTwoFightersInARowAndStillSplashes) {
     StartStage();
-    gm->ballRange = 1.6f;
+    gm->tuning.ballRange = 1.6f;
     Fighter& a = Add({0, 0, 0});
     Fighter& b = Add({0, 0, 1});
     for (Fighter* f : {&a, &b}) f->state = Fighter::kIdle;

@@ -65,17 +65,17 @@ TEST_F(ResultTest, WinShowsTheVictoryPanelAndABossWinLeadsToTheChestRoom) {
     NoRareTarget();
     End(GameManager::kWin);
     EXPECT_EQ(gm->phase, GameManager::kResult);
-    EXPECT_TRUE(Shown(gm->victoryBossPanel));
-    EXPECT_FALSE(Shown(gm->victoryPanel));
-    EXPECT_TRUE(Shown(gm->victoryShadeObj));
-    EXPECT_FALSE(Shown(gm->scoreboardPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryBossPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryShadeObj));
+    EXPECT_FALSE(Shown(gm->refs.scoreboardPanel));
     EXPECT_EQ(Record().level, 2);
     EXPECT_EQ(Record().stage, 1);
     EXPECT_EQ(Record().Money(), 100);
     gm->EnterChestroom();
     EXPECT_EQ(gm->phase, GameManager::kChestroom);
-    EXPECT_FALSE(Shown(gm->victoryBossPanel));
-    EXPECT_FALSE(Shown(gm->victoryShadeObj));
+    EXPECT_FALSE(Shown(gm->refs.victoryBossPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryShadeObj));
 }
 
 // Lose, rematch by video, then win or lose again.
@@ -85,12 +85,12 @@ TEST_F(ResultTest, TheRematchIsUsableOncePerStage) {
         Fresh(1, 3);
         NoRareTarget();
         End(GameManager::kLoss);
-        EXPECT_TRUE(Shown(gm->lossPanel));
-        EXPECT_TRUE(Shown(gm->lossShadeObj));
-        EXPECT_TRUE(Interactable(gm->rematchButton));
+        EXPECT_TRUE(Shown(gm->refs.lossPanel));
+        EXPECT_TRUE(Shown(gm->refs.lossShadeObj));
+        EXPECT_TRUE(Interactable(gm->refs.rematchButton));
         gm->Rematch();
         Frames(2);  // the scripted video pays on the next frame
-        EXPECT_FALSE(Shown(gm->lossPanel));
+        EXPECT_FALSE(Shown(gm->refs.lossPanel));
         EXPECT_EQ(gm->phase, GameManager::kStartPanel);
         EXPECT_EQ(Record().stage, 3);
         End(winsTheRematch ? GameManager::kWin : GameManager::kLoss);
@@ -99,8 +99,8 @@ TEST_F(ResultTest, TheRematchIsUsableOncePerStage) {
             EXPECT_EQ(Record().failedLevel, 0);
             EXPECT_EQ(Record().failedStage, 0);
         } else {
-            EXPECT_TRUE(Shown(gm->lossPanel));
-            EXPECT_FALSE(Interactable(gm->rematchButton));
+            EXPECT_TRUE(Shown(gm->refs.lossPanel));
+            EXPECT_FALSE(Interactable(gm->refs.rematchButton));
         }
     }
 }
@@ -113,7 +113,7 @@ TEST_F(ResultTest, AFailedOrClosedRematchVideoChangesNothing) {
         ads_->outcome = outcome;
         gm->Rematch();
         Frames(3);
-        EXPECT_TRUE(Shown(gm->lossPanel));
+        EXPECT_TRUE(Shown(gm->refs.lossPanel));
         EXPECT_EQ(gm->phase, GameManager::kResult);
         EXPECT_EQ(Stored().rematchStage, 0);
     }
@@ -132,7 +132,7 @@ TEST_F(ResultTest, ASecondEndOfTheSameStageIsIgnored) {
     EXPECT_EQ(Record().Money(), 100);
     EXPECT_EQ(Record().stage, 2);
     EXPECT_EQ(Record().failedStage, 0);
-    EXPECT_FALSE(Shown(gm->lossPanel));
+    EXPECT_FALSE(Shown(gm->refs.lossPanel));
 }
 
 TEST_F(ResultTest, StageStepsAndTheirWrapAround) {
@@ -161,8 +161,8 @@ TEST_F(ResultTest, NextLevelDuringTheResultClosesEverything) {
     gm->NextLevel();
     Wait(3);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_FALSE(Shown(gm->victoryPanel));
-    EXPECT_FALSE(Shown(gm->victoryShadeObj));
+    EXPECT_FALSE(Shown(gm->refs.victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryShadeObj));
     EXPECT_EQ(gm->phase, GameManager::kStartPanel);
     EXPECT_EQ(Record().stage, 3);
 }
@@ -176,8 +176,8 @@ TEST_F(ResultTest, ScoreBoardAndProgressMarkers) {
         Make("r", &red.transform());
         Make("g", &green.transform());
     }
-    gm->scoreBG = {&redBG, &redBG};
-    gm->scoreTransfs = {&red.transform(), &green.transform()};
+    gm->refs.scoreBG = {&redBG, &redBG};
+    gm->refs.scoreTransfs = {&red.transform(), &green.transform()};
     gm->UpdateScoreBoard(ColorCode::kRed, 3);
     EXPECT_EQ(redBG.sizeDelta(), glm::vec2(295, 40));
     gm->UpdateScoreBoard(ColorCode::kRed, 0);
@@ -188,11 +188,11 @@ TEST_F(ResultTest, ScoreBoardAndProgressMarkers) {
     for (Transform* marker : red.transform().children())
         EXPECT_TRUE(marker->gameObject().activeSelf());
 
-    for (int i = 0; i < 3; ++i) gm->progressTransfs[i] = &Make("marker" + std::to_string(i));
+    for (int i = 0; i < 3; ++i) gm->refs.progressTransfs[i] = &Make("marker" + std::to_string(i));
     for (int stage = 1; stage <= 4; ++stage) {
         Record().stage = stage;
         gm->UpdateProgressUI();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(gm->progressTransfs[i]), i < stage - 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(gm->refs.progressTransfs[i]), i < stage - 1);
     }
 }
 
@@ -206,11 +206,11 @@ TEST_F(ResultTest, TheRatingRequestComesOncePerRecord) {
     Wait(1.5);
     rare->CloseRareItemUnlockPanel(0);
     Wait(0.1);
-    EXPECT_TRUE(Shown(gm->ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.ratingPanel));
     EXPECT_TRUE(Stored().ratingPanelOpened);
     gm->Rate5Stars();
-    EXPECT_FALSE(Shown(gm->ratingPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
     EXPECT_TRUE(ui->adFree);
 
     // Back to level 2 stage 1 after a restart: the same win shows the victory panel.
@@ -221,13 +221,13 @@ TEST_F(ResultTest, TheRatingRequestComesOncePerRecord) {
     gm->PrepareNextStage();
     End(GameManager::kWin);
     Wait(2);
-    EXPECT_FALSE(Shown(gm->ratingPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
 }
 
 TEST_F(ResultTest, TheStoreLinkComesFromAValidPackageIdentifier) {
     Build(1, 2);
-    gm->storeUrlPrefix = "https://store.example/app?id=";
+    gm->storePage.storeUrlPrefix = "https://store.example/app?id=";
     struct Case {
         const char* id;
         bool valid;
@@ -236,13 +236,13 @@ TEST_F(ResultTest, TheStoreLinkComesFromAValidPackageIdentifier) {
          {Case{"com.huebrawl.game", true}, Case{"a.b", true}, Case{"", false}, Case{"game", false},
           Case{"com..game", false}, Case{"com.game.", false}, Case{"com.1game", false},
           Case{"com.game&x=1", false}, Case{"com.game/../x", false}}) {
-        gm->packageIdentifier = c.id;
-        EXPECT_EQ(gm->StoreLink(),
+        gm->storePage.packageIdentifier = c.id;
+        EXPECT_EQ(gm->storePage.Link(),
                   c.valid ? std::string("https://store.example/app?id=") + c.id : std::string())
             << c.id;
     }
     std::string opened;
-    gm->packageIdentifier = "com.huebrawl.game";
+    gm->storePage.packageIdentifier = "com.huebrawl.game";
     ExternalLink::Install([&](const std::string& link) { opened = link; });
     gm->Rate5Stars();
     ExternalLink::Install(nullptr);

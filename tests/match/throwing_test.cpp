@@ -62,7 +62,7 @@ protected:
         ground.transform().localPosition = {0, -0.5f, 0};
         ground.AddComponent<BoxCollider>().size = {80, 1, 80};
         builder->y = 0;
-        gm->ballRange = 1.6f;
+        gm->tuning.ballRange = 1.6f;
     }
     // The first press leaves the aim prompt and already starts the drag; the finger stays
     // down while the first balls slide in.
@@ -207,7 +207,7 @@ TEST_F(ThrowTest, BombsTurnChangeSidesAndBurstOnTheSecondMarkOfTheirColour) {
     Handle<Bomb> handle = bomb;
     CameraShakeControl& shake = Make("CameraRig").AddComponent<CameraShakeControl>();
     gm->bombs = {handle};
-    gm->bombRange = 3.2f;
+    gm->tuning.bombRange = 3.2f;
     pool->templates.push_back(PooledTemplate("explosion_1", false));
     gm->CreateColorPool(ColorCode::kRed, {2.3f, 0, 0});  // within 1.5 x 1.6 of a red splash
     EXPECT_EQ(bomb.color, ColorCode::kRed);
@@ -233,7 +233,7 @@ TEST_F(ThrowTest, ABombMarkedThriceInOneFrameBurstsOnce) {
     SceneObject& object = Make("bomb");
     Handle<Bomb> bomb = object.AddComponent<Bomb>();
     gm->bombs = {bomb};
-    gm->bombRange = 3.2f;
+    gm->tuning.bombRange = 3.2f;
     pool->templates.push_back(PooledTemplate("explosion_1", false));
     {
         Scene::CallbackScope frame(*scene);  // as inside the contact step

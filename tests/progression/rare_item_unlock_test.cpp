@@ -17,7 +17,7 @@ protected:
         End(GameManager::kWin);
         Wait(3);
         if (Shown(rare->rareItemUnlockPanel)) rare->CloseRareItemUnlockPanel(0);
-        if (Shown(gm->ratingPanel)) gm->CloseRatingPanelNoAd();
+        if (Shown(gm->refs.ratingPanel)) gm->CloseRatingPanelNoAd();
         Wait(2.7);
         ui->GetMoney100();
         Wait(2);
@@ -67,7 +67,7 @@ TEST_F(RareItemTest, FiveFirstTimeWinsEarnTheItemAndReserveTheNext) {
     EXPECT_FALSE(Shown(rare->rareItemUnlockPanel));
     EXPECT_FALSE(rare->RaycastBlock());
     // Level 2 stage 2 now: the rating request instead of the victory panel, once.
-    EXPECT_TRUE(Shown(gm->ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.ratingPanel));
 }
 
 TEST_F(RareItemTest, ReplaysAfterARestartDoNotCount) {
@@ -82,7 +82,7 @@ TEST_F(RareItemTest, ReplaysAfterARestartDoNotCount) {
         gm->StartLevel(1, stage);
         End(GameManager::kWin);
         EXPECT_FALSE(Shown(rare->rareItemProgressPanel)) << stage;
-        EXPECT_TRUE(Shown(gm->victoryPanel)) << stage;
+        EXPECT_TRUE(Shown(gm->refs.victoryPanel)) << stage;
         EXPECT_EQ(Record().rareItemProgress, 2);
         Wait(2.7);
         ui->GetMoney100();
@@ -105,10 +105,10 @@ TEST_F(RareItemTest, ProgressPanelShowsTheFilledNodesThenTheVictoryPanel) {
     Wait(0.5);
     EXPECT_TRUE(rare->unlockNodeObjs[2]->gameObject().activeSelf());
     EXPECT_GT(rare->unlockNodeObjs[2]->localScale.x, 1.0f);  // overshooting before it settles
-    EXPECT_FALSE(Shown(gm->victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryPanel));
     Wait(0.6 + 0.3 + 0.3 + 0.5);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
     EXPECT_EQ(ui->stage(), 3);
 }
 
@@ -132,7 +132,7 @@ TEST_F(RareItemTest, WithNothingLeftTheProgressStops) {
     gm->StartLevel(1, 2);
     End(GameManager::kWin);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
 }
 
 // Every hat and skin owned but the reserved one, whose fifth node fills now: nothing is left
@@ -173,7 +173,7 @@ TEST_F(RareItemTest, TheLastRareItemEarnedReservesNothing) {
     gm->StartLevel(1, 3);
     End(GameManager::kWin);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
     EXPECT_EQ(record.itemsProgress, expected);
     EXPECT_EQ(record.unlockedItemCounts, counts);
 }

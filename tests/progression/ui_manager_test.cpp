@@ -27,7 +27,7 @@ TEST_F(VictoryScreenTest, KeySlotsAndLabelsPerStageWon) {
         Fresh(1, c.stage);
         NoRareTarget();
         End(GameManager::kWin);
-        EXPECT_TRUE(Shown(gm->victoryPanel));
+        EXPECT_TRUE(Shown(gm->refs.victoryPanel));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Slot(i), c.atSetup[i]) << i;
             EXPECT_EQ(Shown(ui->stageWonUIObjs[i]), i < c.stage) << i;
@@ -108,7 +108,7 @@ TEST_F(VictoryScreenTest, RewardsCountUpFromTheMoneyBeforeTheWin) {
         EXPECT_EQ(gm->phase, GameManager::kResult);
         Wait(0.3);
         EXPECT_EQ(gm->phase, GameManager::kStartPanel);
-        EXPECT_FALSE(Shown(gm->victoryPanel));
+        EXPECT_FALSE(Shown(gm->refs.victoryPanel));
         EXPECT_EQ(ads_->interstitialShows, shows + 1);
     }
 }
@@ -158,7 +158,7 @@ TEST_F(VictoryScreenTest, TheBossPanelCountsItsWinAndLeavesTheRowAlone) {
     Record().money = 40;
     for (int i = 0; i < 3; ++i) ui->stageWonUIObjs[i]->SetActive(false);
     End(GameManager::kWin);
-    EXPECT_TRUE(Shown(gm->victoryBossPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryBossPanel));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(ui->stageWonUIObjs[i]));
     EXPECT_LT(std::stoi(TextOf(ui->moneyAcquiredTextBoss)), 100);
     Wait(1.5);
@@ -172,7 +172,7 @@ TEST_F(VictoryScreenTest, TheLossPanelMarksTheLostStageAndOffersAStartOver) {
         SCOPED_TRACE(stage);
         Fresh(1, stage);
         End(GameManager::kLoss);
-        EXPECT_TRUE(Shown(gm->lossPanel));
+        EXPECT_TRUE(Shown(gm->refs.lossPanel));
         EXPECT_FALSE(Shown(ui->startOverBtnObj));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Shown(ui->stageWonUIObjs2[i]), i < stage - 1);
