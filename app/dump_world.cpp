@@ -47,8 +47,8 @@ int BoxColor(const SceneObject& box) {
     if (children.empty() || !fm) return 0;
     const MeshRenderer* look = children.front()->gameObject().GetComponent<MeshRenderer>();
     if (!look) return 0;
-    if (look->material() == fm->red) return 1;
-    if (look->material() == fm->green) return 2;
+    if (look->material() == fm->assets.red) return 1;
+    if (look->material() == fm->assets.green) return 2;
     return 0;
 }
 

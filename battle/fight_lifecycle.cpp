@@ -62,7 +62,7 @@ void FightManager::StartLevel() {
 }
 
 Fighter* FightManager::AddFighter(ColorCode color, const glm::vec3& pos, bool hasCup) {
-    const Template& templ = hasCup ? fighterCupTemplate : fighterTemplate;
+    const Template& templ = hasCup ? assets.fighterCupTemplate : assets.fighterTemplate;
     if (!templ) {
         Log::Error("FightManager.AddFighter: no fighter template set on the FightManager");
         return nullptr;
@@ -102,11 +102,11 @@ void FightManager::SetGreenCount(int value) {
 }
 
 void FightManager::SetFriendshipLevel(int level) {
-    if (level < 0 || level >= static_cast<int>(friendshipLevels.size())) {
+    if (level < 0 || level >= static_cast<int>(tuning.friendshipLevels.size())) {
         Log::Error("FightManager.SetFriendshipLevel: no friendship level " + std::to_string(level));
         return;
     }
-    friendshipPowerup = friendshipLevels[static_cast<size_t>(level)];
+    friendshipPowerup = tuning.friendshipLevels[static_cast<size_t>(level)];
 }
 
 void FightManager::StartFight(float delay) {
@@ -193,7 +193,7 @@ void FightManager::StopLineUp() {
 }
 
 glm::vec3 FightManager::GetRandomPosition(int side) const {
-    return {side == 0 ? x0 : x1, y, Random::Range(z0, z1)};
+    return {side == 0 ? bounds.x0 : bounds.x1, bounds.y, Random::Range(bounds.z0, bounds.z1)};
 }
 
 void FightManager::NextWave() {

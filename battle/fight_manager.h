@@ -8,6 +8,7 @@
 
 #include "battle/color_code.h"
 #include "battle/crowd_grid.h"
+#include "battle/crowd_tuning.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
 #include "engine/routine.h"
@@ -34,32 +35,11 @@ public:
     static constexpr const char* kTypeName = "FightManager";
     static constexpr const char* kBuiltBy = "BuildFightManager (part of BuildGameplayScene)";
 
-    // Tuning set on the scene object.
-    glm::vec3 center{0.0f};
-    float lengthX = 0, lengthZ = 0;
-    float lineInterval = 0;
-    float fDir = 0, fSep = 0, fBox = 0;
-    float dSep = 0, dBox = 0;
-    float aMax = 0;    // largest change of velocity per frame, units per second
-    float fSteer = 0;  // largest turn rate, degrees per second
-    float speed = 0, speedRunning = 0;
-    float attackRange = 0;
-    std::vector<float> friendshipLevels;  // target ratios by friendship level 0..3
-    Template fighterTemplate, fighterCupTemplate;
-    Material red, green;  // box paint
-    Template cupHitPS0, cupHitPS1, fighterHitPS;
-    std::shared_ptr<const AnimatorController> fighterCupController;
-    // Stepping out: after `nudgeAfterSeconds` of the throwing phase in which no neutral
-    // fighter took a colour, the neutral ones left walk to open floor that a ball thrown
-    // from `throwFrom` reaches: at least `nudgeClearance` from every box, with no box
-    // within `nudgeSightClearance` of the line from the thrower. There each mills about
-    // within `nudgeRoam` of its spot. Zero seconds leaves everyone where the map put them.
-    glm::vec3 throwFrom{0.0f};
-    float nudgeAfterSeconds = 0;
-    float nudgeClearance = 0, nudgeSightClearance = 0, nudgeRoam = 0;
-
+    // Set by the scene's builder.
+    CrowdTuning tuning;
+    CrowdAssets assets;
     // Derived by Startup.
-    float x0 = 0, x1 = 0, z0 = 0, z1 = 0, y = 0;
+    ArenaBounds bounds;
 
     // The movement pass finds each fighter's neighbours through a grid of the floor; set,
     // it compares every pair instead, the reference the grid is measured and tested against.

@@ -83,7 +83,7 @@ void Fighter::ChangeSkin(int skinIndex) {
     if (renderer) renderer->sharedMesh = assets->SkinMesh(skinIndex);
     Animator* animator = body.GetComponentInChildren<Animator>(true);
     if (animator && carryingCup) {
-        animator->runtimeAnimatorController = FightManager::Required().fighterCupController;
+        animator->runtimeAnimatorController = FightManager::Required().assets.fighterCupController;
     }
     if (animator && !playing.empty()) animator->Play(playing, 0, playedTime);
     anim = animator;

@@ -59,8 +59,8 @@ void Fighter::GetColored(ColorCode newColor) {
         for (int k = 0; k < kCupReleases; ++k) fm.AddFighter(color, p, false);
         n = 1 + kCupReleases;
         const glm::vec3 burst = p + glm::vec3(0.0f, kCupBurstHeight, 0.0f);
-        if (fm.cupHitPS0) Instantiate(fm.cupHitPS0).transform().SetPosition(burst);
-        if (fm.cupHitPS1) Instantiate(fm.cupHitPS1).transform().SetPosition(burst);
+        if (fm.assets.cupHitPS0) Instantiate(fm.assets.cupHitPS0).transform().SetPosition(burst);
+        if (fm.assets.cupHitPS1) Instantiate(fm.assets.cupHitPS1).transform().SetPosition(burst);
     }
 
     if (color == ColorCode::kRed) {

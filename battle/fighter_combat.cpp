@@ -81,7 +81,7 @@ Routine Fighter::IFight() {
             if (fm.RedCount() != 0 && fm.GreenCount() != 0 && InFightPhases()) EngageNearest();
             co_return;
         }
-        const float reach = boss ? 2.0f * fm.attackRange : fm.attackRange;
+        const float reach = boss ? 2.0f * fm.tuning.attackRange : fm.tuning.attackRange;
         if (glm::distance(transform().position(), t->transform().position()) > reach ||
             t->color == color) {
             EngageNearest();
@@ -101,8 +101,8 @@ void Fighter::LandBlow(Fighter& on) {
         // The sequence's first fall happens at once and may be this very fighter.
         if (dead) return;
     }
-    if (fm.fighterHitPS) {
-        SceneObject& spark = Instantiate(fm.fighterHitPS, &on.transform());
+    if (fm.assets.fighterHitPS) {
+        SceneObject& spark = Instantiate(fm.assets.fighterHitPS, &on.transform());
         spark.transform().localPosition = kHitSparkOffset;
     }
     PlayRandomMove();

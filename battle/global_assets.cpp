@@ -34,8 +34,9 @@ void GlobalAssets::ChangeSkinAndSpawn() {
     // Templates are builders, not live objects: the copy is a fresh fighter of the crowd's
     // template, dressed the way the stand-in is.
     const FightManager* fm = FightManager::Instance();
-    if (!fm || !fm->fighterTemplate) return;
-    SceneObject& copy = Instantiate(fm->fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (!fm || !fm->assets.fighterTemplate) return;
+    SceneObject& copy =
+        Instantiate(fm->assets.fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     if (Fighter* spawned = copy.GetComponent<Fighter>()) {
         spawned->ChangeSkin(changer->equippedSkin);
         for (int slot = 0; slot < 3; ++slot)

@@ -86,7 +86,7 @@ void Ball::HitBox(SceneObject& box) {
     const auto& children = box.transform().children();
     if (!children.empty()) {
         if (auto* look = children.front()->gameObject().GetComponent<MeshRenderer>()) {
-            look->SetMaterial(color == ColorCode::kRed ? fm.red : fm.green);
+            look->SetMaterial(color == ColorCode::kRed ? fm.assets.red : fm.assets.green);
         }
     }
     const glm::vec3 at = transform().position();

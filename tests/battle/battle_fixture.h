@@ -146,26 +146,26 @@ protected:
             return rect.gameObject();
         }));
 
-        fight->center = {0, 0, 0};
-        fight->lengthX = 10;
-        fight->lengthZ = 12;
-        fight->lineInterval = 1;
-        fight->fDir = 1;
-        fight->fSep = 0.35f;
-        fight->fBox = 1.5f;
-        fight->dSep = 0.9f;
-        fight->dBox = 1.3f;
-        fight->aMax = 0.6f;
-        fight->fSteer = 540;
-        fight->speed = 1.5f;
-        fight->speedRunning = 4;
-        fight->attackRange = 1;
-        fight->friendshipLevels = {0.5f, 1, 2, 3};
-        fight->fighterTemplate =
+        fight->tuning.center = {0, 0, 0};
+        fight->tuning.lengthX = 10;
+        fight->tuning.lengthZ = 12;
+        fight->tuning.lineInterval = 1;
+        fight->tuning.fDir = 1;
+        fight->tuning.fSep = 0.35f;
+        fight->tuning.fBox = 1.5f;
+        fight->tuning.dSep = 0.9f;
+        fight->tuning.dBox = 1.3f;
+        fight->tuning.aMax = 0.6f;
+        fight->tuning.fSteer = 540;
+        fight->tuning.speed = 1.5f;
+        fight->tuning.speedRunning = 4;
+        fight->tuning.attackRange = 1;
+        fight->tuning.friendshipLevels = {0.5f, 1, 2, 3};
+        fight->assets.fighterTemplate =
             Builder("fighter", [](Transform* p) -> SceneObject& { return TestFighter(p, false); });
-        fight->fighterCupTemplate = Builder(
+        fight->assets.fighterCupTemplate = Builder(
             "cupFighter", [](Transform* p) -> SceneObject& { return TestFighter(p, true); });
-        fight->fighterCupController =
+        fight->assets.fighterCupController =
             std::make_shared<AnimatorController>(*TestFighterController());
 
         auto sign = [](const std::string& name) {

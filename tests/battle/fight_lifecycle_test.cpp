@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, ALineUpOfOneColourEndsTheLevelWithoutGaugeOrFight) {
 
 TEST_F(LifecycleTest, TheLineUpTimeOutPutsEveryFighterInLineOnce) {
     StartWith(4, 0);
-    fight->speedRunning = 0.3f;  // too slow to reach the slots in time
+    fight->tuning.speedRunning = 0.3f;  // too slow to reach the slots in time
     int k = 0;
     for (Fighter* f : Crowd()) f->GetColored(ColorCode{1 + k++ % 2});
     Frames(1);
@@ -272,7 +272,7 @@ TEST_F(LifecycleTest, BallsColourWhatTheyTouchByWhereTheyLand) {
     box.transform().SetPosition({2, 0.5f, 2});
     box.AddComponent<BoxCollider>();
     Make("Crates", &box.transform()).AddComponent<MeshRenderer>();
-    fight->red.name = "paint_red";
+    fight->assets.red.name = "paint_red";
     Fighter& onBox = Add({2, 1, 2});
     onBox.walkingOnBoxes = true;
     Fighter& nearBox = Add({2.4f, 0, 1.2f});

@@ -67,16 +67,16 @@ TEST_F(SteeringTest, ARunnerSnapsOntoItsSlotFacingTheOtherSide) {
 
 TEST_F(SteeringTest, TheTurnLimitTakesTheShortWayThroughOneEighty) {
     StartStage();
-    fight->aMax = 100;  // only the turn limit acts
+    fight->tuning.aMax = 100;  // only the turn limit acts
     Fighter& f = Add({0, 0, 0});
-    f.velocity = Heading(-170) * fight->speed;
-    const glm::vec3 step = fight->GetMove(f, Heading(170) * 50.0f, fight->speed);
+    f.velocity = Heading(-170) * fight->tuning.speed;
+    const glm::vec3 step = fight->GetMove(f, Heading(170) * 50.0f, fight->tuning.speed);
     // 540 degrees a second is 9 a frame: from -170 on towards -180, not back through 0.
     EXPECT_NEAR(Degrees(step), -179.0f, 0.01f);
-    EXPECT_NEAR(glm::length(f.velocity), fight->speed, 1e-4);
+    EXPECT_NEAR(glm::length(f.velocity), fight->tuning.speed, 1e-4);
     // And back the other way.
-    f.velocity = Heading(170) * fight->speed;
-    fight->GetMove(f, Heading(-170) * 50.0f, fight->speed);
+    f.velocity = Heading(170) * fight->tuning.speed;
+    fight->GetMove(f, Heading(-170) * 50.0f, fight->tuning.speed);
     EXPECT_NEAR(Degrees(f.velocity), 179.0f, 0.01f);
 }
 
@@ -84,12 +84,12 @@ TEST_F(SteeringTest, AccelerationIsLimitedButAZeroedVelocityTurnsAtOnce) {
     StartStage();
     Fighter& f = Add({0, 0, 0});
     const glm::vec3 des{-50, 0, 0};  // behind, on the other side of the turn limit
-    fight->GetMove(f, des, fight->speedRunning);
-    EXPECT_NEAR(glm::length(f.velocity), fight->aMax, 1e-4);
+    fight->GetMove(f, des, fight->tuning.speedRunning);
+    EXPECT_NEAR(glm::length(f.velocity), fight->tuning.aMax, 1e-4);
     EXPECT_NEAR(Degrees(f.velocity), 180.0f, 0.01f);
     int frames = 1;
-    while (glm::length(f.velocity) < fight->speedRunning - 1e-4f && frames < 100) {
-        fight->GetMove(f, des, fight->speedRunning);
+    while (glm::length(f.velocity) < fight->tuning.speedRunning - 1e-4f && frames < 100) {
+        fight->GetMove(f, des, fight->tuning.speedRunning);
         ++frames;
     }
     EXPECT_EQ(frames, 7);  // 4 units per second at 0.6 a frame
@@ -127,7 +127,7 @@ TEST_F(SteeringTest, BoxesRepelFromTheirCentreAtOneUnitAtTheClosest) {
     Fighter& f = Add({0, 0, 0});
     EXPECT_NEAR(fight->BoxRepulsion(f.transform().position()).x, -0.5f,
                 1e-5);  // offset -0.5 over a distance raised to 1
-    fight->GetMove(f, {0, 0, 5}, fight->speed);
+    fight->GetMove(f, {0, 0, 5}, fight->tuning.speed);
     EXPECT_LT(f.velocity.x, 0.0f);
 }
 
@@ -166,8 +166,8 @@ TEST_F(SteeringTest, WanderersHeadForPointsOnTheArenaEdge) {
     StartStage();
     for (int i = 0; i < 200; ++i) {
         const glm::vec3 p = fight->GetRandomDes();
-        const bool onX = p.x == fight->x0 || p.x == fight->x1;
-        const bool onZ = p.z == fight->z0 || p.z == fight->z1;
+        const bool onX = p.x == fight->bounds.x0 || p.x == fight->bounds.x1;
+        const bool onZ = p.z == fight->bounds.z0 || p.z == fight->bounds.z1;
         ASSERT_TRUE(onX || onZ);
         ASSERT_TRUE(p.x >= -5 && p.x <= 5 && p.z >= -6 && p.z <= 6);
     }

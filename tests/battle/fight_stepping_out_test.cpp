@@ -21,11 +21,11 @@ protected:
             box.AddComponent<BoxCollider>().size = {1, 3, 1};
             gm->boxColliders.emplace_back(box.GetComponent<Collider>());
         }
-        fight->throwFrom = {0, 0, -9};
-        fight->nudgeAfterSeconds = 2;
-        fight->nudgeClearance = 1.5f;
-        fight->nudgeSightClearance = 1;
-        fight->nudgeRoam = 0.5f;
+        fight->tuning.throwFrom = {0, 0, -9};
+        fight->tuning.nudgeAfterSeconds = 2;
+        fight->tuning.nudgeClearance = 1.5f;
+        fight->tuning.nudgeSightClearance = 1;
+        fight->tuning.nudgeRoam = 0.5f;
         gm->tuning.ballRange = 1.1f;
         fight->totalCount = 100;  // a colouring never ends the throwing phase here
     }
@@ -59,13 +59,13 @@ TEST_F(SteppingOutTest, AFighterNoThrowReachesWalksIntoTheOpenAfterTheWait) {
     EXPECT_EQ(hidden.state, Fighter::kWandering);
     ExpectOpen(hidden.openSpot);
     EXPECT_EQ(hidden.openSpot.y, 0.0f);
-    fight->nudgeAfterSeconds = 60;  // time to get there
+    fight->tuning.nudgeAfterSeconds = 60;  // time to get there
     Seconds(15);
     const glm::vec3 p = hidden.transform().position();
     EXPECT_LT(std::hypot(p.x - hidden.openSpot.x, p.z - hidden.openSpot.z), 1.5f);
     // Should that spot prove no easier, the next wait sends it to another open one.
     const glm::vec3 first = hidden.openSpot;
-    fight->nudgeAfterSeconds = 16;
+    fight->tuning.nudgeAfterSeconds = 16;
     Seconds(1.1f);
     EXPECT_GE(std::hypot(hidden.openSpot.x - first.x, hidden.openSpot.z - first.z), 1.5f);
     ExpectOpen(hidden.openSpot);

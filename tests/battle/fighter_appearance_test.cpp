@@ -112,7 +112,7 @@ TEST_F(AppearanceTest, ACupCarrierThatChangesBodyKeepsItsCupAndTheCupMoves) {
     Frames(1);
     ASSERT_TRUE(f.cupObj);
     EXPECT_EQ(f.cupObj->transform().parent(), &f.transform());
-    EXPECT_EQ(f.anim->runtimeAnimatorController, fight->fighterCupController);
+    EXPECT_EQ(f.anim->runtimeAnimatorController, fight->assets.fighterCupController);
 }
 
 }  // namespace

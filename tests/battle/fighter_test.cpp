@@ -114,7 +114,7 @@ TEST_F(FightTest, TheBlowThatEndsTheThresholdStartsTheFallingSequenceOnce) {
 TEST_F(FightTest, BlowsLandOncePerMoveAndSparkOnTheTarget) {
     StartStage();
     gm->phase = GameManager::kFight;
-    fight->fighterHitPS = Builder("spark", [](Transform* p) -> SceneObject& {
+    fight->assets.fighterHitPS = Builder("spark", [](Transform* p) -> SceneObject& {
         return Scene::Current().CreateObject("spark", p);
     });
     Fighter& red = Add({0, 0, 0}, ColorCode::kRed);

@@ -41,7 +41,7 @@ TEST_F(GaugeTest, AFingerAlreadyDownStopsThePointerAtTheCentre) {
     EXPECT_EQ(gm->phase, GameManager::kPowerGauge);
     EXPECT_EQ(gm->gauge.rot, 0.0f);
     EXPECT_EQ(gm->gauge.power, 3);
-    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->friendshipLevels[3]);
+    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->tuning.friendshipLevels[3]);
 }
 
 TEST_F(GaugeTest, ATouchOnTheNextFrameFindsThePointerAtTheEnd) {
@@ -50,7 +50,7 @@ TEST_F(GaugeTest, ATouchOnTheNextFrameFindsThePointerAtTheEnd) {
     Input::QueuePress({100, 100});
     Frames(1);
     EXPECT_EQ(gm->gauge.power, 6);
-    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->friendshipLevels[0]);
+    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->tuning.friendshipLevels[0]);
 }
 
 TEST_F(GaugeTest, ThePointerSwingsThroughTheCentreAndBackWithItsPeriod) {
