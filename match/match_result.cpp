@@ -2,7 +2,6 @@
 #include <string>
 
 #include "battle/fight_manager.h"
-#include "engine/external_link.h"
 #include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -200,36 +199,6 @@ void GameManager::ToggleLossUI(bool shown) {
     Show(refs.lossPanel, true);
     Show(refs.lossShadeObj, true);
     if (ui) ui->PlayLossAnim(GSystem::Record().stage);
-}
-
-void GameManager::OpenRatingPanel() {
-    Show(refs.ratingPanel, true);
-    Show(refs.victoryShadeObj, false);
-    GSystem::Record().ratingPanelOpened = true;
-    GSystem::SaveUserData();
-}
-
-void GameManager::Rate5Stars() {
-    const std::string link = storePage.Link();
-    if (link.empty()) {
-        Log::Warning("Rate5Stars: no package identifier in the settings; no store page to open");
-    } else if (!ExternalLink::Open(link)) {
-        Log::Info("Store page: " + link);
-    }
-    if (UIManager* ui = UIManager::Instance()) ui->adFree = true;
-    CloseRatingPanelNoAd();
-}
-
-void GameManager::CloseRatingPanelNoAd() {
-    Show(refs.ratingPanel, false);
-    Show(refs.victoryPanel, true);
-    Show(refs.victoryShadeObj, true);
-    if (UIManager* ui = UIManager::Instance()) ui->PlayVictoryAnim(1);
-}
-
-void GameManager::CloseRatingPanel() {
-    AdManager::Interstitial_Show();
-    CloseRatingPanelNoAd();
 }
 
 void GameManager::EnterChestroom() {
