@@ -19,6 +19,14 @@ class SceneObject;
 class SkinnedMeshRenderer;
 class Transform;
 
+// What a fighter wears: the skin body made for it and the items hung on that body.
+struct FighterOutfit {
+    int templateIndex = 0;            // which of the skin body templates is instantiated
+    Handle<DefaultSkin> defaultSkin;  // the instantiated skin body
+    std::array<Handle<SceneObject>, 3> itemObjs;  // weapon, shield, hat; made on first use
+    bool hasWeapon = false;  // a weapon was put on: the weapon moves from now on
+};
+
 // One member of the crowd. It carries its colour (grey, red or green), its state, the
 // vertical part of its motion and the fight routine that counts blows; the horizontal
 // steering of the whole crowd is FightManager's.
@@ -72,16 +80,13 @@ public:
     float attackSpeed = 1;
     bool dead = false;
     int linePosition = -1;
-    bool hasWeapon = false;
     std::array<std::string_view, 3> moves = {"MmaKick", "MmaKick2", "Punch"};
     std::array<std::string_view, 2> movesWeapon = {"SwordAndShieldSlash", "SwordAndShieldSlash2"};
     RoutineHandle fightingCor;
     // Real time of the last blow sound of any fighter, so the crowd's blows do not drown
     // each other out.
     static inline float timeplayPunch = 0;
-    int templateIndex = 0;
-    Handle<DefaultSkin> defaultSkin;
-    std::array<Handle<SceneObject>, 3> itemObjs;
+    FighterOutfit outfit;
 
     StateValue State() const { return state; }
     void SetState(StateValue value);

@@ -109,7 +109,7 @@ void Fighter::LandBlow(Fighter& on) {
 }
 
 void Fighter::PlayRandomMove() {
-    if (hasWeapon) {
+    if (outfit.hasWeapon) {
         PlayState(movesWeapon[static_cast<size_t>(Random::Range(0, 2))]);
         Sound_Weapon();
     } else {
@@ -160,7 +160,7 @@ void Fighter::Die() {
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!assets) return;
     std::vector<MeshRenderer*> parts;
-    for (const Handle<SceneObject>& item : itemObjs) {
+    for (const Handle<SceneObject>& item : outfit.itemObjs) {
         if (!item) continue;
         parts.clear();
         item->GetComponentsInChildren(parts, true);

@@ -27,7 +27,7 @@ void GlobalAssets::ChangeSkinAndSpawn() {
     if (!stand || !changer) return;
     changer->ChangeSkin();
     if (DefaultSkin* skin = changer->defaultSkin.Get()) {
-        stand->defaultSkin = skin;
+        stand->outfit.defaultSkin = skin;
         stand->meshRenderer = skin->meshRenderer;
     }
     stand->anim = changer->anim;

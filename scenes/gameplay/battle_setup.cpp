@@ -186,8 +186,9 @@ void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
     stand.name = "FighterTemplate";
     Fighter* fighter = stand.GetComponent<Fighter>();
     SkinChanger& changer = stand.AddComponent<SkinChanger>();
-    changer.defaultSkin = fighter->defaultSkin;
-    changer.meshObj = fighter->defaultSkin ? &fighter->defaultSkin->gameObject() : nullptr;
+    changer.defaultSkin = fighter->outfit.defaultSkin;
+    changer.meshObj =
+        fighter->outfit.defaultSkin ? &fighter->outfit.defaultSkin->gameObject() : nullptr;
     changer.anim = fighter->anim;
     stand.SetActive(false);
     assets.fighterTemplate = fighter;

@@ -73,7 +73,7 @@ inline SceneObject& TestFighter(Transform* parent, bool cup) {
     volume.size = {0.6f, 1.1f, 0.6f};
     f.feetTrans = &Scene::Current().CreateObject("feet", &root.transform()).transform();
     SceneObject& body = FighterBody(&root.transform(), 0);
-    f.defaultSkin = body.GetComponent<DefaultSkin>();
+    f.outfit.defaultSkin = body.GetComponent<DefaultSkin>();
     f.meshRenderer = body.GetComponent<SkinnedMeshRenderer>();
     f.anim = body.GetComponent<Animator>();
     if (cup) f.cupObj = &Scene::Current().CreateObject("cup", &root.transform());

@@ -16,7 +16,7 @@ SceneObject& TestBoss(Transform* parent, float height) {
     b.transf = &root.transform();
     b.feetTrans = &Scene::Current().CreateObject("feet", &root.transform()).transform();
     SceneObject& body = FighterBody(&root.transform(), 0);
-    b.defaultSkin = body.GetComponent<DefaultSkin>();
+    b.outfit.defaultSkin = body.GetComponent<DefaultSkin>();
     b.meshRenderer = body.GetComponent<SkinnedMeshRenderer>();
     b.anim = body.GetComponent<Animator>();
     static const auto controller = [] {

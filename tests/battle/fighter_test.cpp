@@ -222,13 +222,13 @@ TEST_F(FighterTest, DeathCountsGreysOutAndIsFinal) {
     Add({1, 0, 0}, ColorCode::kRed);
     Add({0, 0, 3}, ColorCode::kGreen);
     red.EquipItem(0, 4);
-    ASSERT_TRUE(red.itemObjs[0]);
+    ASSERT_TRUE(red.outfit.itemObjs[0]);
     red.Die();
     EXPECT_TRUE(red.dead);
     EXPECT_EQ(fight->RedCount(), 1);
     EXPECT_TRUE(red.anim->IsName("SweepFall"));
     EXPECT_EQ(red.meshRenderer->material().name, "grey");
-    EXPECT_EQ(red.itemObjs[0]->GetComponent<MeshRenderer>()->material().name, "grey");
+    EXPECT_EQ(red.outfit.itemObjs[0]->GetComponent<MeshRenderer>()->material().name, "grey");
     red.Die();
     red.SetState(Fighter::kCelebrating);
     EXPECT_EQ(fight->RedCount(), 1);
