@@ -102,8 +102,8 @@ nlohmann::ordered_json DumpBattle(const FightManager& fm) {
         const glm::vec3 p = f->transform().position();
         nlohmann::ordered_json item;
         item["name"] = f->gameObject().name;
-        item["color"] = f->color;
-        item["state"] = f->state;
+        item["color"] = Code(f->color);
+        item["state"] = static_cast<int>(f->state);
         item["dead"] = f->dead;
         item["hit"] = f->hit;
         item["boss"] = f->boss;
@@ -208,7 +208,7 @@ bool GameSession::LoadScript() {
         return true;
     };
     hooks.phase = []() -> std::optional<int> {
-        if (GameManager* gm = GameManager::Instance()) return gm->phase;
+        if (GameManager* gm = GameManager::Instance()) return static_cast<int>(gm->phase);
         return std::nullopt;
     };
     hooks.findButton = [](const std::string& name, float& x, float& y, std::string& err) {
@@ -371,7 +371,7 @@ std::string GameSession::DumpState(bool forget) {
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
     dump["time"] = std::round(Time::timeAsDouble() * 1e6) / 1e6;
     dump["scene"] = scene_->name();
-    if (GameManager* gm = GameManager::Instance()) dump["phase"] = gm->phase;
+    if (GameManager* gm = GameManager::Instance()) dump["phase"] = static_cast<int>(gm->phase);
     // The record exactly as it is saved, so a bug report carries the player's progress.
     if (std::string record = GSystem::RecordJson(); !record.empty()) {
         dump["record"] = nlohmann::ordered_json::parse(record);

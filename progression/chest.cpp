@@ -34,13 +34,13 @@ float EaseOutBack(float t) {
 }  // namespace
 
 void Chest::Open() {
-    const ChestroomManager& room = *ChestroomManager::Instance();
+    const ChestroomManager& room = ChestroomManager::Required();
     if (room.KeysLeft() <= 0 || room.openTime > 0 || room.IsUnlocked(index)) return;
     StartRoutine(IOpen());
 }
 
 Routine Chest::IOpen() {
-    ChestroomManager& room = *ChestroomManager::Instance();
+    ChestroomManager& room = ChestroomManager::Required();
     room.GetChestPrize(*this);
     opened = true;
     if (Animator* a = anim.Get()) a->Play("Pick");

@@ -370,7 +370,7 @@ void BuildBossStageAndChestroom(Scene& scene, const GameplayTuning& tuning) {
     room.openCD = t.openCD;
     Camera* camera = Camera::main();
     GameManager* gm = GameManager::Instance();
-    Transform* canvas = gm ? gm->canvas.Get() : nullptr;
+    Transform* canvas = gm ? gm->refs.canvas.Get() : nullptr;
     if (!camera || !canvas) return;
 
     RectTransform& panel = UiFill("chestroomPanel", canvas);

@@ -30,9 +30,9 @@ void BuildEffectManager(Scene& scene, const GameplayTuning& tuning) {
     EffectManager& manager = scene.CreateObject("EffectManager").AddComponent<EffectManager>();
     const GameplayTuning::EffectPools& counts = tuning.effects;
     if (const FightManager* fm = FightManager::Instance()) {
-        manager.infoPoolList.push_back({fm->fighterHitPS, counts.hitSparks});
-        manager.infoPoolList.push_back({fm->cupHitPS0, counts.cupBursts});
-        manager.infoPoolList.push_back({fm->cupHitPS1, counts.cupBursts});
+        manager.infoPoolList.push_back({fm->assets.fighterHitPS, counts.hitSparks});
+        manager.infoPoolList.push_back({fm->assets.cupHitPS0, counts.cupBursts});
+        manager.infoPoolList.push_back({fm->assets.cupHitPS1, counts.cupBursts});
     }
     for (const Template& burst : ChestBurstTemplates()) {
         manager.infoPoolList.push_back({burst, counts.chestBursts});

@@ -139,16 +139,16 @@ void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
 
     SceneObject& holder = scene.CreateObject("GameManager");
     GameManager& gm = holder.AddComponent<GameManager>();
-    gm.ballRange = tuning.ballRange;
-    gm.bombRange = tuning.bombRange;
-    gm.boxSpeed = tuning.boxSpeed;
-    gm.colorTrans = &colors.transform();
-    gm.opponentTransf = &Opponent::Instance()->transform();
+    gm.tuning.ballRange = tuning.ballRange;
+    gm.tuning.bombRange = tuning.bombRange;
+    gm.tuning.boxSpeed = tuning.boxSpeed;
+    gm.refs.colorTrans = &colors.transform();
+    gm.refs.opponentTransf = &Opponent::Required().transform();
 
     Canvas& canvas = Canvas::Create("Canvas");
-    gm.canvas = &canvas.transform();
+    gm.refs.canvas = &canvas.transform();
     // Signs are screen-space text, so they live on the canvas, under the panels built next.
-    gm.plusSignsTransf = &UiFill("PlusSigns", &canvas.transform()).transform();
+    gm.refs.plusSignsTransf = &UiFill("PlusSigns", &canvas.transform()).transform();
     BuildMatchPanels(gm, canvas.transform());
 }
 
@@ -186,7 +186,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildOpponent(scene, tuning);
     BuildBattle(scene, tuning);
     BuildGameManager(scene, tuning);
-    BuildResultPanels(scene, *GameManager::Instance());
+    BuildResultPanels(scene, GameManager::Required());
     BuildBossStageAndChestroom(scene, tuning);
     BuildEffectManager(scene, tuning);
     BuildPauseMenu(scene);

@@ -156,6 +156,23 @@ TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
     EXPECT_EQ(Handle<SceneObject>(b).Get(), &b);
 }
 
+// Dereferencing a handle that reads empty is a programming error: debug builds stop with a
+// message saying which kind of empty it was, where a release build would crash on nullptr.
+TEST_F(SceneTest, DereferencingAnEmptyOrStaleHandleStopsDebugBuildsWithAMessage) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is in debug builds only";
+#else
+    Handle<SceneObject> empty;
+    EXPECT_DEATH(empty->SetActive(false), "dereference of an empty Handle");
+    SceneObject& a = Make("a");
+    Handle<SceneObject> stale(a);
+    EXPECT_EQ(&*stale, &a);
+    scene->DestroyImmediate(a);
+    EXPECT_DEATH((void)(*stale).name, "dereference of a stale Handle .*destroyed");
+    EXPECT_EQ(stale.Get(), nullptr);  // Get() still reads none, for callers that test it
+#endif
+}
+
 TEST_F(SceneTest, DeferredDestroyWaitsForFrameEndImmediateActsNow) {
     struct Killer : Component {
         Handle<SceneObject> victim;

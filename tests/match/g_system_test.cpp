@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/fight_manager.h"
 #include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/scene_registry.h"
 #include "engine/store_damage.h"
 #include "framework/sound/sound_manager.h"
+#include "match/game_manager.h"
 #include "match/record_fixture.h"
 #include "match/unreadable_record.h"
 
@@ -398,6 +400,23 @@ TEST_F(GSystemTest, ARecordAtTheEdgesOfItsRangesLoadsUntouched) {
     GSystem::LoadUserData();
     EXPECT_EQ(GSystem::RecordJson(), owned);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// The rules read the one live record through GSystem::Record(); without one (no GSystem was
+// made) they stop with a message naming the builders that make it, not a crash.
+TEST_F(GSystemTest, TheRecordAskedForBeforeAnyGSystemLoadedOneStopsWithAMessage) {
+    GSystem::userData.reset();
+    EXPECT_DEATH(GSystem::Record(), "no progress record is loaded.*BuildGameplayScene");
+    CreateSystem();
+    EXPECT_EQ(&GSystem::Record(), &*GSystem::userData);
+}
+
+// A match manager missing from the scene names itself and the builder that should have made
+// it.
+TEST(RequiredManagers, AMissingMatchManagerStopsNamingTheBuilderThatMakesIt) {
+    ASSERT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_DEATH(GameManager::Required(), "GameManager is missing.*BuildGameManager");
+    EXPECT_DEATH(FightManager::Required(), "FightManager is missing.*BuildFightManager");
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST_F(EffectPoolsTest, TheSceneDeclaresItsPoolsWithTheStartingCopiesOfTheTuning
     const struct {
         std::string pool;
         int copies;
-    } pools[] = {{fm.fighterHitPS.name, tuning.effects.hitSparks},
-                 {fm.cupHitPS0.name, tuning.effects.cupBursts},
-                 {fm.cupHitPS1.name, tuning.effects.cupBursts},
+    } pools[] = {{fm.assets.fighterHitPS.name, tuning.effects.hitSparks},
+                 {fm.assets.cupHitPS0.name, tuning.effects.cupBursts},
+                 {fm.assets.cupHitPS1.name, tuning.effects.cupBursts},
                  {"OpenPS1", tuning.effects.chestBursts},
                  {"OpenPS2", tuning.effects.chestBursts},
                  {"OpenPS3", tuning.effects.chestBursts}};
@@ -73,11 +73,11 @@ TEST_F(EffectPoolsTest, AColouredCupCarrierBurstsFromThePoolsAboveItselfAndTheBu
     Frames(2);
     Fighter* carrier = nullptr;
     for (const Handle<Fighter>& f : FightManager::Instance()->fighters) {
-        if (f && f->carryingCup && f->color == 0) carrier = f.Get();
+        if (f && f->carryingCup && f->color == ColorCode::kGrey) carrier = f.Get();
     }
     ASSERT_NE(carrier, nullptr) << "the third stage has a cup carrier";
     const glm::vec3 at = carrier->transform().position() + glm::vec3(0, 2, 0);
-    carrier->GetColored(1);
+    carrier->GetColored(ColorCode::kRed);
     for (const char* pool : {"CupHitPS0", "CupHitPS1"}) {
         SCOPED_TRACE(pool);
         const std::vector<PoolParticle*> out = Out(pool);
