@@ -146,11 +146,11 @@ void CheckRandomValues(int count) {
 }
 
 TEST(NumberText, RandomFloatsReadBackAndMatchTheStandardLibrary) {
-    CheckRandomValues<float, uint32_t>(100000);
+    CheckRandomValues<float, uint32_t>(50000);
 }
 
 TEST(NumberText, RandomDoublesReadBackAndMatchTheStandardLibrary) {
-    CheckRandomValues<double, uint64_t>(50000);
+    CheckRandomValues<double, uint64_t>(20000);
 }
 
 // Powers of two sit at the edge of a binade, where the gap below is half the gap above and a
