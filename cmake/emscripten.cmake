@@ -25,7 +25,12 @@ set(HB_OTHER_PLATFORM_TESTS
 # one coroutine to the next as tail calls, which WebAssembly has only with -mtail-call.
 # clang 14 warns on every coroutine that it takes them from std::experimental, which is
 # where this libc++ keeps them (engine/coroutine.h).
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# Only those: clang 14 also turns ordinary calls in tail position into wasm tail calls, and
+# then a struct passed by value reaches the callee through the caller's frame, which the
+# tail call has already given up (a second Triangle of a quad got a corner as its colour).
+# Coroutine hand-overs are `musttail` and stay tail calls without sibling-call optimisation.
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls
+                    -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1)
 
 # Header-only libraries from the host: a folder of links to just them, so that the rest of
