@@ -1,7 +1,6 @@
 #include "app/script.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "engine/input.h"
 #include "engine/key_names.h"
+#include "engine/number_text.h"
 
 namespace hb {
 namespace {
@@ -104,7 +104,7 @@ template <typename T>
 std::optional<T> ParseWhole(std::string_view word) {
     T value{};
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    auto [ptr, ec] = FromChars(word.data(), end, value);
     if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
     return value;
 }
