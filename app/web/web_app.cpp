@@ -10,6 +10,7 @@
 #include "app/render/scene_renderer.h"
 #include "app/web/openal_backend.h"
 #include "app/web/web_canvas.h"
+#include "app/web/web_page.h"
 #include "engine/audio/audio.h"
 #include "engine/external_link.h"
 #include "engine/input.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr int kPixelCap = 1080 * 1920;
 
 }  // namespace
-
-extern "C" {
-// The page's window.huebrawl.dump() calls this with the app it was handed.
-EMSCRIPTEN_KEEPALIVE const char* hb_web_dump(WebApp* app) {
-    return app->Dump();
-}
-}
 
 WebApp::WebApp(Options options) : options_(std::move(options)), budget_(1.0 / 60.0) {}
 
@@ -65,9 +59,7 @@ bool WebApp::Start(std::string& error) {
         Log::Warning(error);
         error.clear();
     }
-    ExternalLink::Install([](const std::string& url) {
-        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
-    });
+    ExternalLink::Install([](const std::string& url) { web_page::OpenLink(url); });
     session_ = std::make_unique<GameSession>(options_);
     budget_ = FrameBudget(session_->frameStep());
     session_->SetScreenshotHook([this](const std::string& file, std::string& err) {
@@ -82,13 +74,7 @@ bool WebApp::Start(std::string& error) {
         error = session_->error();
         return false;
     }
-    EM_ASM(
-        {
-            const app = $0;
-            const api = window.huebrawl = window.huebrawl || {};
-            api.dump = () => JSON.parse(UTF8ToString(Module["_hb_web_dump"](app)));
-        },
-        this);
+    web_page::ExposeDump(*this);
     lastMs_ = emscripten_get_now();
     return true;
 }
@@ -115,8 +101,7 @@ void WebApp::Stop(int status, const std::string& message) {
     emscripten_cancel_main_loop();
     Audio::SetMasterPause(true);
     if (!message.empty()) std::fprintf(stderr, "huebrawl: %s\n", message.c_str());
-    EM_ASM({ if (Module["onGameStopped"]) Module["onGameStopped"]($0, UTF8ToString($1)); },
-           status, message.c_str());
+    web_page::Stopped(status, message);
 }
 
 void WebApp::Draw() {
@@ -156,7 +141,7 @@ void WebApp::AnimationFrame() {
     Draw();
     if (!drewFirst_) {
         drewFirst_ = true;
-        EM_ASM({ if (Module["onFirstFrame"]) Module["onFirstFrame"](); });
+        web_page::FirstFrameDrawn();
     }
 }
 

@@ -44,6 +44,15 @@ bool BrowserChord(const EmscriptenKeyboardEvent& e) {
     return e.ctrlKey || e.altKey || e.metaKey || std::strcmp(e.code, "F5") == 0;
 }
 
+// A key that types a character (and so goes into a focused input field, as SDL's text input
+// does): one character, where named keys ("Enter", "Shift") are ASCII words.
+bool Printable(const char* key) {
+    const size_t length = std::strlen(key);
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (length == 1) return first >= 0x20 && first != 0x7f;
+    return length > 1 && length <= 4 && first >= 0x80;
+}
+
 }  // namespace
 
 struct WebCanvas::Events {
@@ -108,12 +117,7 @@ struct WebCanvas::Events {
                 if (key == KeyCode::F11) c->ToggleFullscreen();
                 if (key) Input::QueueKeyDown(*key);
             }
-            // A printable key also types into a focused input field, as SDL's text input does.
-            const size_t length = std::strlen(e->key);
-            if (length > 0 && length <= 4 && static_cast<unsigned char>(e->key[0]) >= 0x20 &&
-                (length > 1 || e->key[0] != 0x7f) && !(length > 1 && e->key[0] < 0x80)) {
-                EventSystem::TextInput(e->key);
-            }
+            if (Printable(e->key)) EventSystem::TextInput(e->key);
         } else if (key) {
             Input::QueueKeyUp(*key);
         }

@@ -5,18 +5,24 @@
 
 #include "app/options.h"
 #include "app/web/web_app.h"
+#include "app/web/web_page.h"
 #include "engine/log.h"
 
 namespace {
 
-void AnimationFrame(void* app) {
-    static_cast<hb::WebApp*>(app)->AnimationFrame();
+void Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "huebrawl: %s\n", message.c_str());
+    hb::web_page::Stopped(status, message);
 }
 
-void Fail(int status, const char* message) {
-    std::fprintf(stderr, "huebrawl: %s\n", message);
-    EM_ASM({ if (Module["onGameStopped"]) Module["onGameStopped"]($0, UTF8ToString($1)); },
-           status, message);
+// What ends the desktop game with status 1 stops the page's loop the same way.
+void AnimationFrame(void* app) {
+    try {
+        static_cast<hb::WebApp*>(app)->AnimationFrame();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        Fail(1, e.what());
+    }
 }
 
 }  // namespace
@@ -27,7 +33,7 @@ void Fail(int status, const char* message) {
 int main(int argc, char** argv) {
     hb::ParseResult parsed = hb::ParseOptions(argc, argv);
     if (!parsed.Ok()) {
-        Fail(2, parsed.error.c_str());
+        Fail(2, parsed.error);
         return 2;
     }
     hb::Log::SetEcho(true);
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
         error = e.what();
     }
     if (!app) {
-        Fail(error.find("WebGL") != std::string::npos ? 4 : 1, error.c_str());
+        Fail(error.find("WebGL") != std::string::npos ? 4 : 1, error);
         return 1;
     }
     // The app lives as long as the page: the browser's animation frames step it from now on,

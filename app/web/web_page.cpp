@@ -1,0 +1,48 @@
+#include "app/web/web_page.h"
+
+#include <emscripten.h>
+
+#include "app/web/web_app.h"
+
+// clang-format off
+EM_JS(void, hb_page_expose_dump, (void* app), {
+    const api = window.huebrawl = window.huebrawl || {};
+    api.dump = () => JSON.parse(UTF8ToString(Module["_hb_web_dump"](app)));
+});
+EM_JS(void, hb_page_first_frame, (), {
+    if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+EM_JS(void, hb_page_stopped, (int status, const char* message), {
+    if (Module["onGameStopped"]) Module["onGameStopped"](status, UTF8ToString(message));
+});
+EM_JS(void, hb_page_open_link, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+// clang-format on
+
+extern "C" {
+// window.huebrawl.dump() calls this with the app it was handed.
+EMSCRIPTEN_KEEPALIVE const char* hb_web_dump(hb::WebApp* app) {
+    return app->Dump();
+}
+}
+
+namespace hb::web_page {
+
+void ExposeDump(WebApp& app) {
+    hb_page_expose_dump(&app);
+}
+
+void FirstFrameDrawn() {
+    hb_page_first_frame();
+}
+
+void Stopped(int status, const std::string& message) {
+    hb_page_stopped(status, message.c_str());
+}
+
+void OpenLink(const std::string& url) {
+    hb_page_open_link(url.c_str());
+}
+
+}  // namespace hb::web_page

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace hb {
+
+class WebApp;
+
+// What the game tells the page it runs in (web_page.js listens) and what the page may call.
+namespace web_page {
+
+// Makes window.huebrawl.dump() return the dump of this app's game, parsed.
+void ExposeDump(WebApp& app);
+// The first frame is on the canvas: the page takes its loading screen away.
+void FirstFrameDrawn();
+// The game has stopped for good with this exit status (0 after the player quit).
+void Stopped(int status, const std::string& message);
+// Opens a link in a new tab.
+void OpenLink(const std::string& url);
+
+}  // namespace web_page
+}  // namespace hb
