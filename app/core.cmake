@@ -2,19 +2,24 @@
 # manual page, with a tool that needs none of the game.
 add_library(hb_options STATIC ${CMAKE_SOURCE_DIR}/app/options.cpp)
 target_include_directories(hb_options PUBLIC "${CMAKE_SOURCE_DIR}")
+# Whole-text number parsing comes from the engine's number-format helper.
+target_link_libraries(hb_options PRIVATE hb_engine)
 # The version printed by --version comes from the project() call, so it has one home.
 target_compile_definitions(hb_options PRIVATE HB_VERSION="${CMAKE_PROJECT_VERSION}")
-add_executable(hb_man_page ${CMAKE_SOURCE_DIR}/app/man_page_main.cpp)
-target_link_libraries(hb_man_page PRIVATE hb_options)
-set(HB_MAN_PAGE "${CMAKE_BINARY_DIR}/generated/man/huebrawl.6"
-    CACHE INTERNAL "The manual page the build writes from the option table")
-add_custom_command(
-  OUTPUT "${HB_MAN_PAGE}"
-  COMMAND hb_man_page "${HB_MAN_PAGE}"
-  DEPENDS hb_man_page
-  COMMENT "Writing the manual page from the option table"
-  VERBATIM)
-add_custom_target(hb_man ALL DEPENDS "${HB_MAN_PAGE}")
+# The page is written by a program the build runs, so only a build for this machine has it.
+if(NOT EMSCRIPTEN)
+  add_executable(hb_man_page ${CMAKE_SOURCE_DIR}/app/man_page_main.cpp)
+  target_link_libraries(hb_man_page PRIVATE hb_options)
+  set(HB_MAN_PAGE "${CMAKE_BINARY_DIR}/generated/man/huebrawl.6"
+      CACHE INTERNAL "The manual page the build writes from the option table")
+  add_custom_command(
+    OUTPUT "${HB_MAN_PAGE}"
+    COMMAND hb_man_page "${HB_MAN_PAGE}"
+    DEPENDS hb_man_page
+    COMMENT "Writing the manual page from the option table"
+    VERBATIM)
+  add_custom_target(hb_man ALL DEPENDS "${HB_MAN_PAGE}")
+endif()
 
 # The parts of the executable that need no window: the script parser
 # and runner, and the game session. They live in their own library so that tests can

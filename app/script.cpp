@@ -1,7 +1,6 @@
 #include "app/script.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "engine/input.h"
+#include "engine/number_text.h"
 
 namespace hb {
 namespace {
@@ -103,7 +103,7 @@ template <typename T>
 std::optional<T> ParseWhole(std::string_view word) {
     T value{};
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    auto [ptr, ec] = FromChars(word.data(), end, value);
     if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
     return value;
 }

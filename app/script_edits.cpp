@@ -1,6 +1,5 @@
 #include "app/script_edits.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/number_text.h"
 #include "engine/preference_store.h"
 #include "engine/scene_object.h"
 #include "match/g_system.h"
@@ -55,7 +55,7 @@ template <typename T>
 std::optional<T> Whole(std::string_view text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }
