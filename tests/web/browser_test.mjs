@@ -9,9 +9,9 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 
-const [pageDir, serveScript, outDir] = process.argv.slice(2);
+const [pageDir, serveScript, outDir] = process.argv.slice(2).map((p) => resolve(p));
 const require = createRequire(join(outDir, "node_modules", "x.js"));
 const puppeteer = require("puppeteer-core");
 
@@ -108,15 +108,13 @@ async function main() {
     const phone = page.viewport();
     check(phone.hasTouch && phone.height > phone.width, "the page is a touch phone in portrait", phone);
 
-    // A fresh player: nothing stored yet.
+    // A fresh player (the browser profile is new): stage 1 opens on the aim prompt.
     const first = await open(page, url + "?seed=7");
     figures.firstFrameMs = Math.round(first.firstFrameMs);
-    await page.evaluate(() => localStorage.clear());
-    await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => window.huebrawl.firstFrameMs !== null, { timeout: 90000 });
-    let d = await until(page, "the first stage to be laid out", (s) => s.scene === "Gameplay1" && s.phase !== undefined, 30);
-    check(d.record.level === 1 && d.record.stage === 1 && d.record.money === 0, "a fresh record on stage 1", d.record);
-    check(d.phase <= 1, "the stage waits for the player", d.phase);
+    let d = await until(page, "the aim prompt of stage 1", (s) => s.phase === 1, 30);
+    check(d.scene === "Gameplay1" && d.record.level === 1 && d.record.stage === 1 && d.record.money === 0,
+          "a fresh record on stage 1", d.record);
+    check(d.ui.some((e) => e.name === "dragToAimPanel"), "the stage waits under its aim prompt", d.ui.map((e) => e.name));
 
     // The canvas's size follows the CSS size and the device pixel ratio, within the cap.
     const size = await page.evaluate(() => {
@@ -127,20 +125,23 @@ async function main() {
     check(size.w > size.cw && Math.abs(size.w / size.h - size.cw / size.ch) < 0.01 && size.w * size.h <= 1080 * 1920,
           "the canvas renders above CSS resolution, in proportion, within the cap", size);
 
-    // A tap starts the stage's play; a drag up the screen throws a red ball.
+    // A tap starts the stage's play (the opponent starts throwing); then a drag up and to
+    // the right throws a red ball that way.
     const cx = phone.width / 2;
     await page.touchscreen.tap(cx, phone.height * 0.5);
-    d = await until(page, "the stage to start after a tap", (s) => s.phase >= 1, 10);
-    check(d.phase >= 1, "a tap starts the stage", d.phase);
+    d = await until(page, "the stage to start after a tap", (s) => s.phase === 2, 10);
+    check(!d.ui.some((e) => e.name === "dragToAimPanel"), "a tap starts the stage", d.phase);
+    const redFlying = (s) => (s.balls || []).filter((b) => b.color === 1 && b.flying);
+    await until(page, "the tap's ball to land", (s) => redFlying(s).length === 0, 10);
     await page.touchscreen.touchStart(cx, phone.height * 0.8);
     for (let i = 1; i <= 12; ++i) {
-      await page.touchscreen.touchMove(cx + i, phone.height * (0.8 - 0.02 * i));
-      await new Promise((r) => setTimeout(r, 30));
+      await page.touchscreen.touchMove(cx + phone.width * 0.015 * i, phone.height * (0.8 - 0.03 * i));
+      await new Promise((r) => setTimeout(r, 25));
     }
     await page.touchscreen.touchEnd();
-    d = await until(page, "a red ball after the drag", (s) => (s.balls || []).some((b) => b.color === 1), 10);
-    check(d.phase === 2, "the drag moves the match into throwing", d.phase);
-    check(d.balls.some((b) => b.color === 1 && b.owner === "player"), "the drag throws a red ball", d.balls);
+    d = await until(page, "a red ball after the drag", (s) => redFlying(s).length > 0, 10);
+    check(redFlying(d).some((b) => b.owner === "player" && b.velocity[0] > 0.3 && b.velocity[2] > 0),
+          "the drag throws a red ball up the arena, to the right", redFlying(d));
 
     // The arena as drawn: meadow grass over the play area, grey fighters on it, the two
     // score bars' red and green in the top-left corner.
@@ -166,11 +167,8 @@ async function main() {
     check(errors.length === 0, "the page logged no errors", errors);
 
     // The autoplayer wins the first stage; the money is in the page's storage once it shows.
-    await page.goto("about:blank");
-    const bot = await open(page, url + "?seed=7&bot=1");
     await page.evaluate(() => localStorage.clear());
-    await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => window.huebrawl.firstFrameMs !== null, { timeout: 90000 });
+    await open(page, url + "?seed=7&bot=1");
     const playBegan = Date.now();
     d = await until(page, "the autoplayer to win stage 1", (s) => s.record && s.record.stage === 2 && s.record.money >= 100, 240);
     figures.botStageSeconds = Math.round((Date.now() - playBegan) / 1000);
@@ -182,8 +180,7 @@ async function main() {
     const money = d.record.money;
 
     // A reload (without the autoplayer) starts from the saved progress.
-    await page.goto(url + "?seed=7");
-    await page.waitForFunction(() => window.huebrawl.firstFrameMs !== null, { timeout: 90000 });
+    await open(page, url + "?seed=7");
     d = await until(page, "the reloaded game", (s) => s.record !== undefined, 30);
     check(d.record.money === money && d.record.stage === 2, "a reload keeps the money and the stage", d.record);
     check(errors.length === 0, "the page logged no errors", errors);
