@@ -6,7 +6,7 @@
 // usage: node browser_test.mjs PAGE_DIR SERVE_SCRIPT OUT_DIR
 // Prints "ok ..." lines, and timings as "figure NAME VALUE"; exits 1 on the first failure.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -96,14 +96,18 @@ async function main() {
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--mute-audio"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: process.env.HB_CHROMIUM || "/usr/bin/chromium",
-                                           headless: true, userDataDir: profile, args });
+  const chromium = process.env.HB_CHROMIUM || "/usr/bin/chromium";
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
   const figures = {};
   try {
     const page = await browser.newPage();
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
-    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    const lines = [];
+    page.on("console", (m) => {
+      lines.push(m.text());
+      if (m.type() === "error") errors.push(m.text());
+    });
     await page.emulate(puppeteer.KnownDevices["Pixel 5"]);
     const phone = page.viewport();
     check(phone.hasTouch && phone.height > phone.width, "the page is a touch phone in portrait", phone);
@@ -142,6 +146,14 @@ async function main() {
     d = await until(page, "a red ball after the drag", (s) => redFlying(s).length > 0, 10);
     check(redFlying(d).some((b) => b.owner === "player" && b.velocity[0] > 0.3 && b.velocity[2] > 0),
           "the drag throws a red ball up the arena, to the right", redFlying(d));
+
+    // The throw is heard: the game asked for its sounds, OpenAL holds their clips (made at
+    // their first play) and its Web Audio context runs.
+    const sounds = (d.sounds || []).concat((await dump(page)).sounds || []);
+    const audio = await page.evaluate(() => typeof AL !== "undefined" && AL.currentCtx
+      ? { state: AL.currentCtx.audioCtx.state, clips: Object.values(AL.buffers).filter((b) => b && b.id).length } : { state: "none", clips: 0 });
+    check(sounds.length > 0, "the throw asks for sounds", sounds);
+    check(audio.state === "running" && audio.clips > 0, "the clips play on a running audio context", audio);
 
     // The arena as drawn: meadow grass over the play area, grey fighters on it, the two
     // score bars' red and green in the top-left corner.
@@ -186,12 +198,40 @@ async function main() {
     check(errors.length === 0, "the page logged no errors", errors);
     figures.reloadFirstFrameMs = Math.round(await page.evaluate(() => window.huebrawl.firstFrameMs));
 
+    // A script given by URL plays before the game goes on (here a tester's edit of the record).
+    const scriptFile = join(pageDir, "browser-test-script.txt");
+    writeFileSync(scriptFile, "set record.money 4321\nframes 2\n");
+    try {
+      await open(page, url + "?seed=7&script=browser-test-script.txt");
+      d = await until(page, "the script's edit", (s) => s.record && s.record.money === 4321, 20);
+      check(d.record.money === 4321, "a script by URL runs in the page", d.record.money);
+    } finally {
+      unlinkSync(scriptFile);
+    }
+
     // For the eye: the page on a desktop screen, landscape.
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: join(outDir, "desktop-landscape.png") });
-  } finally {
     await browser.close();
+
+    // A browser without WebGL 2 gets the page's message, not a blank canvas.
+    const bare = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile,
+                                          args: [...args, "--disable-3d-apis"] });
+    try {
+      const p = await bare.newPage();
+      await p.goto(url + "?seed=7", { waitUntil: "load" });
+      await p.waitForFunction(() => window.huebrawl && window.huebrawl.stopped, { timeout: 30000 });
+      const said = await p.evaluate(() => ({ stopped: window.huebrawl.stopped,
+        shown: !document.getElementById("problem").hidden,
+        text: document.getElementById("problem-text").textContent }));
+      check(said.stopped.status === 4 && said.shown && /WebGL 2/.test(said.text),
+            "without WebGL 2 the page says the game needs it", said);
+    } finally {
+      await bare.close();
+    }
+  } finally {
+    if (browser.connected) await browser.close();
     server.kill();
     rmSync(profile, { recursive: true, force: true });
   }
