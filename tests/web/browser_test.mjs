@@ -53,9 +53,10 @@ async function open(page, url) {
   const began = Date.now();
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.huebrawl && (window.huebrawl.firstFrameMs !== null || window.huebrawl.stopped), { timeout: 90000 });
-  const state = await page.evaluate(() => ({ first: window.huebrawl.firstFrameMs, stopped: window.huebrawl.stopped }));
+  const state = await page.evaluate(() => ({ first: window.huebrawl.firstFrameMs, runtime: window.huebrawl.runtimeMs,
+                                              stopped: window.huebrawl.stopped }));
   check(!state.stopped, "the game starts on " + url, state.stopped);
-  return { firstFrameMs: state.first, wallMs: Date.now() - began };
+  return { firstFrameMs: state.first, runtimeMs: state.runtime, wallMs: Date.now() - began };
 }
 
 // The screenshot's pixels, decoded by the page itself: mean colours and counts in regions
@@ -115,6 +116,7 @@ async function main() {
     // A fresh player (the browser profile is new): stage 1 opens on the aim prompt.
     const first = await open(page, url + "?seed=7");
     figures.firstFrameMs = Math.round(first.firstFrameMs);
+    figures.runtimeReadyMs = Math.round(first.runtimeMs);
     let d = await until(page, "the aim prompt of stage 1", (s) => s.phase === 1, 30);
     check(d.scene === "Gameplay1" && d.record.level === 1 && d.record.stage === 1 && d.record.money === 0,
           "a fresh record on stage 1", d.record);

@@ -3,7 +3,9 @@
 // stopped. window.huebrawl is the page's handle on the running game (dump(), firstFrameMs).
 "use strict";
 (function () {
-  const api = (window.huebrawl = { firstFrameMs: null, stopped: null });
+  // Times in ms since navigation: the code and data are in (runtimeMs), the first frame is
+  // drawn (firstFrameMs).
+  const api = (window.huebrawl = { runtimeMs: null, firstFrameMs: null, stopped: null });
   const loading = document.getElementById("loading");
   const fill = document.getElementById("bar-fill");
   const status = document.getElementById("status");
@@ -38,6 +40,9 @@
       const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
       if (m) fill.style.width = Math.round((100 * m[1]) / m[2]) + "%";
       if (text) status.textContent = text.replace(/\s*\(.*\)$/, "…");
+    },
+    onRuntimeInitialized() {
+      api.runtimeMs = performance.now();
     },
     onFirstFrame() {
       api.firstFrameMs = performance.now();
