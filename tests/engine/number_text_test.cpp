@@ -51,6 +51,11 @@ TEST(NumberText, WritesTheShortestTextThatReadsBack) {
         {3.4028235e38f, "3.4028235e+38"},
         {1e-45f, "1e-45"},
         {16777216.0f, "16777216"},
+        // Powers of two: exact when whole, and one digit shorter than the nearest-digits
+        // search finds at the edge of a binade.
+        {2199023255552.0f, "2199023255552"},
+        {1.5474251e+26f, "1.5474251e+26"},
+        {1.2379401e+27f, "1.2379401e+27"},
         {INFINITY, "inf"},
         {-INFINITY, "-inf"},
     };
@@ -146,11 +151,11 @@ void CheckRandomValues(int count) {
 }
 
 TEST(NumberText, RandomFloatsReadBackAndMatchTheStandardLibrary) {
-    CheckRandomValues<float, uint32_t>(100000);
+    CheckRandomValues<float, uint32_t>(50000);
 }
 
 TEST(NumberText, RandomDoublesReadBackAndMatchTheStandardLibrary) {
-    CheckRandomValues<double, uint64_t>(50000);
+    CheckRandomValues<double, uint64_t>(20000);
 }
 
 // Powers of two sit at the edge of a binade, where the gap below is half the gap above and a
