@@ -22,7 +22,8 @@ namespace hb {
 namespace {
 
 // Enough for a 1080 x 1920 phone screen at full resolution: past it a 3x phone costs far more
-// to fill than it shows, and software GL falls behind.
+// to fill than it shows, and software GL falls behind. The URL's ?pixels=N sets another (a
+// slow machine, or a test that wants its frames quick).
 constexpr int kPixelCap = 1080 * 1920;
 
 }  // namespace
@@ -44,7 +45,8 @@ std::unique_ptr<WebApp> WebApp::Create(Options options, std::string& error) {
 bool WebApp::Start(std::string& error) {
     canvas_ = WebCanvas::Create("#canvas", error);
     if (!canvas_) return false;
-    canvas_->SetPixelCap(kPixelCap);
+    const int asked = web_page::PixelCapAsked();
+    canvas_->SetPixelCap(asked > 0 ? asked : kPixelCap);
     // The session lays its first frame out for the canvas, not for the desktop's default size.
     canvas_->PumpEvents();
     options_.width = canvas_->drawableWidth();

@@ -199,6 +199,11 @@ bool WebCanvas::PumpEvents() {
     return true;
 }
 
+void WebCanvas::SetPixelCap(int pixels) {
+    pixelCap_ = pixels;
+    UpdateSize();
+}
+
 void WebCanvas::UpdateSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(selector_.c_str(), &w, &h);

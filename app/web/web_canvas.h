@@ -32,7 +32,7 @@ public:
     // The canvas's CSS size times the device pixel ratio, scaled down (both sides alike) so
     // that it holds at most this many pixels: a 3x phone would otherwise fill seven million
     // pixels a frame, four times over with multisampling.
-    void SetPixelCap(int pixels) { pixelCap_ = pixels; }
+    void SetPixelCap(int pixels);
 
 private:
     WebCanvas(std::string selector, int context);
@@ -49,7 +49,7 @@ private:
     int context_;
     int width_ = 0, height_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
-    int pixelCap_ = 1 << 20;
+    int pixelCap_ = 1920 * 1080;
     bool focused_ = true, visible_ = true;
     bool mouseDown_ = false;
     long finger_ = -1;  // the touch that drives the pointer; only the first finger counts

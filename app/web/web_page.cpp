@@ -18,6 +18,10 @@ EM_JS(void, hb_page_stopped, (int status, const char* message), {
 EM_JS(void, hb_page_open_link, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
+EM_JS(int, hb_page_pixel_cap, (), {
+    const asked = Number(new URLSearchParams(location.search).get("pixels"));
+    return Number.isInteger(asked) && asked > 0 ? asked : 0;
+});
 // clang-format on
 
 extern "C" {
@@ -43,6 +47,10 @@ void Stopped(int status, const std::string& message) {
 
 void OpenLink(const std::string& url) {
     hb_page_open_link(url.c_str());
+}
+
+int PixelCapAsked() {
+    return hb_page_pixel_cap();
 }
 
 }  // namespace hb::web_page

@@ -17,6 +17,8 @@ void FirstFrameDrawn();
 void Stopped(int status, const std::string& message);
 // Opens a link in a new tab.
 void OpenLink(const std::string& url);
+// The render resolution cap the page's URL asks for (?pixels=N), or 0 for none.
+int PixelCapAsked();
 
 }  // namespace web_page
 }  // namespace hb

@@ -34,6 +34,9 @@ async function serve() {
   return { server, url };
 }
 
+// Above the emulated phone's CSS pixels (393 x 851), well below its device pixels.
+const kPixels = 600000;
+
 const dump = (page) => page.evaluate(() => window.huebrawl.dump());
 
 // Polls the dump until pred holds; the last dump on success, an error naming what on time-out.
@@ -114,7 +117,9 @@ async function main() {
     check(phone.hasTouch && phone.height > phone.width, "the page is a touch phone in portrait", phone);
 
     // A fresh player (the browser profile is new): stage 1 opens on the aim prompt.
-    const first = await open(page, url + "?seed=7");
+    // Software GL fills pixels slowly; the cap is the page's, asked lower so the game keeps
+    // to real time.
+    const first = await open(page, url + "?seed=7&pixels=" + kPixels);
     figures.firstFrameMs = Math.round(first.firstFrameMs);
     figures.runtimeReadyMs = Math.round(first.runtimeMs);
     let d = await until(page, "the aim prompt of stage 1", (s) => s.phase === 1, 30);
@@ -128,7 +133,7 @@ async function main() {
       return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio };
     });
     check(size.cw === phone.width && size.ch === phone.height, "the canvas fills the phone's screen", size);
-    check(size.w > size.cw && Math.abs(size.w / size.h - size.cw / size.ch) < 0.01 && size.w * size.h <= 1080 * 1920,
+    check(size.w > size.cw && Math.abs(size.w / size.h - size.cw / size.ch) < 0.01 && size.w * size.h <= kPixels,
           "the canvas renders above CSS resolution, in proportion, within the cap", size);
 
     // A tap starts the stage's play (the opponent starts throwing); then a drag up and to
@@ -182,7 +187,7 @@ async function main() {
 
     // The autoplayer wins the first stage; the money is in the page's storage once it shows.
     await page.evaluate(() => localStorage.clear());
-    await open(page, url + "?seed=7&bot=1");
+    await open(page, url + "?seed=7&bot=1&pixels=" + kPixels);
     const playBegan = Date.now();
     d = await until(page, "the autoplayer to win stage 1", (s) => s.record && s.record.stage === 2 && s.record.money >= 100, 240);
     figures.botStageSeconds = Math.round((Date.now() - playBegan) / 1000);
@@ -194,7 +199,7 @@ async function main() {
     const money = d.record.money;
 
     // A reload (without the autoplayer) starts from the saved progress.
-    await open(page, url + "?seed=7");
+    await open(page, url + "?seed=7&pixels=" + kPixels);
     d = await until(page, "the reloaded game", (s) => s.record !== undefined, 30);
     check(d.record.money === money && d.record.stage === 2, "a reload keeps the money and the stage", d.record);
     check(errors.length === 0, "the page logged no errors", errors);
