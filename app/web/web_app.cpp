@@ -15,6 +15,7 @@
 #include "engine/external_link.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/ui/event_system.h"
 #include "scenes/pause_menu.h"
 #include "services/ads/ad_manager.h"
 
@@ -106,6 +107,14 @@ void WebApp::Stop(int status, const std::string& message) {
     web_page::Stopped(status, message);
 }
 
+void WebApp::FollowTextEntry() {
+    EventSystem* events = EventSystem::current();
+    const bool wanted = events != nullptr && events->focusedField() != nullptr;
+    if (wanted != textEntry_) web_page::WantTextEntry(textEntry_ = wanted);
+    if (!textEntry_) return;
+    if (std::string typed = web_page::TakeTypedText(); !typed.empty()) EventSystem::TextInput(typed);
+}
+
 void WebApp::Draw() {
     renderer_->Draw(session_->scene(), canvas_->drawableWidth(), canvas_->drawableHeight());
 }
@@ -118,6 +127,7 @@ void WebApp::AnimationFrame() {
     Hold(!canvas_->focused());
     if (held_) return;
 
+    FollowTextEntry();
     budget_.AddRealTime(elapsed);
     while (budget_.FrameDue()) {
         switch (session_->RunFrame()) {

@@ -39,6 +39,7 @@ private:
     void Hold(bool held);
     void Stop(int status, const std::string& message);
     void Draw();
+    void FollowTextEntry();
 
     Options options_;
     std::unique_ptr<WebCanvas> canvas_;
@@ -50,6 +51,7 @@ private:
     bool held_ = false;     // the page is out of view or unfocused: no frames, no sound
     bool wasHidden_ = false;
     bool drewFirst_ = false;
+    bool textEntry_ = false;  // the page's text field stands in for the focused input field
     std::string dump_;
 };
 

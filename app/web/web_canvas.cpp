@@ -1,4 +1,5 @@
 #include "app/web/web_canvas.h"
+#include "app/web/web_page.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -113,10 +114,16 @@ struct WebCanvas::Events {
         if (BrowserChord(*e)) return EM_FALSE;
         std::optional<KeyCode> key = ToKey(e->code);
         if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+            // While the page's text field has the focus, typing reaches the game through it
+            // (web_page.h): letters and the space are text then, not the game's keys (A and
+            // D would change the stage), and every key goes on to the field.
+            const bool typing = web_page::TextEntryFocused();
+            if (typing && key && (*key <= KeyCode::Z || *key == KeyCode::Space)) return EM_FALSE;
             if (!e->repeat) {
                 if (key == KeyCode::F11) c->ToggleFullscreen();
                 if (key) Input::QueueKeyDown(*key);
             }
+            if (typing) return EM_FALSE;
             if (Printable(e->key)) EventSystem::TextInput(e->key);
         } else if (key) {
             Input::QueueKeyUp(*key);
@@ -181,8 +188,10 @@ void WebCanvas::Register() {
     emscripten_set_mouseleave_callback(canvas, this, EM_TRUE, Events::Mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Key);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Focus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Focus);
+    // Not in the capture phase: there the window would also hear every element of the page
+    // take and lose the focus (the text field's), not only itself.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Events::Focus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Events::Focus);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, Events::Visibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::Resize);
     EmscriptenVisibilityChangeEvent state;

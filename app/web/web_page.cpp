@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "app/web/web_app.h"
 
 // clang-format off
@@ -21,6 +23,20 @@ EM_JS(void, hb_page_open_link, (const char* url), {
 EM_JS(int, hb_page_pixel_cap, (), {
     const asked = Number(new URLSearchParams(location.search).get("pixels"));
     return Number.isInteger(asked) && asked > 0 ? asked : 0;
+});
+EM_JS(void, hb_page_want_text_entry, (int wanted), {
+    if (Module["textEntry"]) Module["textEntry"].want(wanted !== 0);
+});
+EM_JS(int, hb_page_text_entry_focused, (), {
+    return Module["textEntry"] && Module["textEntry"].focused() ? 1 : 0;
+});
+EM_JS(char*, hb_page_take_typed_text, (), {
+    const typed = Module["textEntry"] ? Module["textEntry"].take() : "";
+    if (!typed) return 0;
+    const size = lengthBytesUTF8(typed) + 1;
+    const text = _malloc(size);
+    stringToUTF8(typed, text, size);
+    return text;
 });
 // clang-format on
 
@@ -47,6 +63,22 @@ void Stopped(int status, const std::string& message) {
 
 void OpenLink(const std::string& url) {
     hb_page_open_link(url.c_str());
+}
+
+void WantTextEntry(bool wanted) {
+    hb_page_want_text_entry(wanted ? 1 : 0);
+}
+
+bool TextEntryFocused() {
+    return hb_page_text_entry_focused() != 0;
+}
+
+std::string TakeTypedText() {
+    char* text = hb_page_take_typed_text();
+    if (!text) return {};
+    std::string typed(text);
+    std::free(text);
+    return typed;
 }
 
 int PixelCapAsked() {

@@ -17,6 +17,12 @@ void FirstFrameDrawn();
 void Stopped(int status, const std::string& message);
 // Opens a link in a new tab.
 void OpenLink(const std::string& url);
+// A phone shows its keyboard only for a text field of the page: while the game's input field
+// has the focus, a hidden one of the page takes it and collects what is typed.
+void WantTextEntry(bool wanted);
+bool TextEntryFocused();
+// What was typed into it since the last call (UTF-8), or empty.
+std::string TakeTypedText();
 // The render resolution cap the page's URL asks for (?pixels=N), or 0 for none.
 int PixelCapAsked();
 

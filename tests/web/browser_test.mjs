@@ -207,11 +207,20 @@ async function main() {
 
     // A script given by URL plays before the game goes on (here a tester's edit of the record).
     const scriptFile = join(pageDir, "browser-test-script.txt");
-    writeFileSync(scriptFile, "set record.money 4321\nframes 2\n");
+    writeFileSync(scriptFile, "set record.money 4321\nframes 30\nclick playernameInputField\nframes 2\n");
     try {
-      await open(page, url + "?seed=7&script=browser-test-script.txt");
+      await open(page, url + "?seed=7&script=browser-test-script.txt&pixels=" + kPixels);
       d = await until(page, "the script's edit", (s) => s.record && s.record.money === 4321, 20);
       check(d.record.money === 4321, "a script by URL runs in the page", d.record.money);
+
+      // The script's click opened the name field: the page's own text field takes the
+      // typing (a phone shows its keyboard for it), and the name is kept.
+      await page.waitForFunction(() => Module.textEntry.focused(), { timeout: 20000 });
+      await page.keyboard.type("Ada");
+      await page.keyboard.press("Enter");
+      d = await until(page, "the typed name", (s) => s.record && s.record.playerName === "Ada", 20);
+      check(d.record.playerName === "Ada", "a name typed into the page's field is the player's", d.record.playerName);
+      check(d.record.level === 1 && d.record.stage === 2, "typing a name is not the testers' stage keys", d.record);
     } finally {
       unlinkSync(scriptFile);
     }

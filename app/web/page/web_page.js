@@ -82,6 +82,35 @@
     });
   }
 
+  // A phone's keyboard comes up only for a text field of the page: while the game's name
+  // field is being edited, this hidden one has the focus and hands over what is typed.
+  const entry = document.createElement("input");
+  entry.type = "text";
+  entry.autocomplete = "off";
+  entry.setAttribute("autocapitalize", "words");
+  entry.setAttribute("aria-label", "Name");
+  // 16px keeps iOS from zooming the page when the field takes the focus.
+  entry.style.cssText = "position:absolute;left:0;bottom:0;width:1px;height:1px;opacity:0;" +
+                        "border:0;padding:0;font-size:16px;";
+  document.body.appendChild(entry);
+  let typed = "";
+  entry.addEventListener("input", () => {
+    typed += entry.value;
+    entry.value = "";
+  });
+  Module.textEntry = {
+    want(on) {
+      if (on) entry.focus({ preventScroll: true });
+      else entry.blur();
+    },
+    focused: () => document.activeElement === entry,
+    take() {
+      const text = typed;
+      typed = "";
+      return text;
+    },
+  };
+
   // Browsers start sound only after a gesture; the game's sound resumes at the first one.
   for (const type of ["touchend", "mousedown", "keydown"]) {
     window.addEventListener(type, () => Module.resumeAudio && Module.resumeAudio(), true);
