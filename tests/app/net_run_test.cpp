@@ -47,7 +47,6 @@ protected:
 
     TempDir dir;
     int runs = 0;
-
 };
 
 // A dump every frame while the answers are out shows the frame each one lands on; the same
