@@ -6,7 +6,7 @@
 // usage: node browser_test.mjs PAGE_DIR SERVE_SCRIPT OUT_DIR
 // Prints "ok ..." lines, and timings as "figure NAME VALUE"; exits 1 on the first failure.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -38,6 +38,21 @@ async function serve() {
 const kPixels = 600000;
 
 const dump = (page) => page.evaluate(() => window.huebrawl.dump());
+
+// Where the page's dump parts from the headless game's, as its documented schema has it:
+// keys it must have, keys it does not know, and values of the wrong JSON type.
+const schema = JSON.parse(readFileSync(new URL("../../docs/dump.schema.json", import.meta.url), "utf8"));
+function schemaFaults(d) {
+  const typeOf = (v) => (Array.isArray(v) ? "array" : v === null ? "null" : Number.isInteger(v) ? "integer" : typeof v);
+  const faults = (schema.required || []).filter((k) => !(k in d)).map((k) => "missing " + k);
+  for (const [k, v] of Object.entries(d)) {
+    const want = schema.properties[k];
+    if (!want) faults.push("unknown " + k);
+    else if (want.type && !(want.type === typeOf(v) || (want.type === "number" && typeOf(v) === "integer")))
+      faults.push(k + " is " + typeOf(v) + ", not " + want.type);
+  }
+  return faults;
+}
 
 // Polls the dump until pred holds; the last dump on success, an error naming what on time-out.
 async function until(page, what, pred, seconds) {
@@ -126,6 +141,7 @@ async function main() {
     check(d.scene === "Gameplay1" && d.record.level === 1 && d.record.stage === 1 && d.record.money === 0,
           "a fresh record on stage 1", d.record);
     check(d.ui.some((e) => e.name === "dragToAimPanel"), "the stage waits under its aim prompt", d.ui.map((e) => e.name));
+    check(schemaFaults(d).length === 0, "window.huebrawl.dump() is the headless game's dump", schemaFaults(d));
 
     // The canvas's size follows the CSS size and the device pixel ratio, within the cap.
     const size = await page.evaluate(() => {
