@@ -241,8 +241,18 @@ async function main() {
       unlinkSync(scriptFile);
     }
 
-    // For the eye: the page on a desktop screen, landscape.
-    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    // The page on a desktop screen, landscape: the game stands in a centred 9:16 column.
+    // Leaving the phone's emulation reloads the page, so it is opened afresh (the script
+    // of the last URL is gone).
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+    await open(page, url + "?seed=7");
+    await until(page, "the game on a desktop screen", (s) => s.record && s.record.stage === 2, 30);
+    const column = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, width: r.width, height: r.height, page: innerWidth };
+    });
+    check(Math.abs(column.width - column.height * 9 / 16) <= 1 && Math.abs(2 * column.left + column.width - column.page) <= 1,
+          "on a landscape screen the game is a centred 9:16 column", column);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: join(outDir, "desktop-landscape.png") });
     await browser.close();
