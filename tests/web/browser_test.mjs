@@ -246,7 +246,7 @@ async function main() {
     // of the last URL is gone).
     await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
     await open(page, url + "?seed=7");
-    await until(page, "the game on a desktop screen", (s) => s.record && s.record.stage === 2, 30);
+    d = await until(page, "the game on a desktop screen", (s) => s.record && s.record.stage === 2, 30);
     const column = await page.evaluate(() => {
       const r = document.getElementById("canvas").getBoundingClientRect();
       return { left: r.left, width: r.width, height: r.height, page: innerWidth };
@@ -255,6 +255,26 @@ async function main() {
           "on a landscape screen the game is a centred 9:16 column", column);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: join(outDir, "desktop-landscape.png") });
+
+    // A mouse plays as a finger does: a click leaves the start panel for the aim prompt,
+    // the next starts the stage, and a drag throws.
+    const mx = column.left + column.width / 2;
+    check(d.phase === 0, "stage 2 opens on its start panel", d.phase);
+    await page.mouse.click(mx, 400);
+    await until(page, "the aim prompt after a click", (s) => s.phase === 1, 10);
+    await page.mouse.click(mx, 400);
+    await until(page, "the stage to start after a second click", (s) => s.phase === 2, 10);
+    await until(page, "the click's ball to land", (s) => redFlying(s).length === 0, 10);
+    await page.mouse.move(mx, 640);
+    await page.mouse.down();
+    for (let i = 1; i <= 12; ++i) {
+      await page.mouse.move(mx - 4 * i, 640 - 20 * i);
+      await new Promise((r) => setTimeout(r, 25));
+    }
+    await page.mouse.up();
+    d = await until(page, "a red ball after the mouse drag", (s) => redFlying(s).length > 0, 10);
+    check(redFlying(d).some((b) => b.owner === "player" && b.velocity[0] < -0.3 && b.velocity[2] > 0),
+          "a mouse drag throws a red ball up the arena, to the left", redFlying(d));
     await browser.close();
 
     // A browser without WebGL 2 gets the page's message, not a blank canvas.
