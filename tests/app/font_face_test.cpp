@@ -68,7 +68,7 @@ TEST(FontFace, StbTrueTypeMatchesSdlTtf) {
 
 // A folder given as the font is as unreadable as a missing file (its size is no file's).
 TEST(FontFace, AMissingOrUnreadableFontFileIsAnError) {
-    for (const std::string file :
+    for (const std::string& file :
          {std::string("/nonexistent/font.ttf"), std::filesystem::temp_directory_path().string()}) {
         std::string error;
         EXPECT_FALSE(OpenStbFontFace(file, 48, error)) << file;
