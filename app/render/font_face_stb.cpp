@@ -2,8 +2,9 @@
 #include <stb/stb_truetype.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/render/font_face.h"
 
@@ -70,9 +71,17 @@ private:
 
 std::unique_ptr<FontFace> OpenStbFontFace(const std::string& file, int pixelsPerEm,
                                           std::string& error) {
+    // In one read of the known size: byte by byte, the 750 KB face cost the browser a
+    // noticeable part of its start-up.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);  // fails for a folder
+    std::vector<unsigned char> bytes;
     std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    if (!ec && size > 0 && in) {
+        bytes.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+            bytes.clear();
+    }
     if (bytes.empty()) {
         error = "font " + file + " cannot be read";
         return nullptr;

@@ -150,6 +150,8 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     // The renderer draws into its own multisampled buffer and only copies the result here.
+    // The page's script has already made the context with these same attributes (a second
+    // request returns the first context whatever it asks), so the two must stay alike.
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;

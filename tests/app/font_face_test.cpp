@@ -66,10 +66,14 @@ TEST(FontFace, StbTrueTypeMatchesSdlTtf) {
     }
 }
 
-TEST(FontFace, AMissingFontFileIsAnError) {
-    std::string error;
-    EXPECT_FALSE(OpenStbFontFace("/nonexistent/font.ttf", 48, error));
-    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+// A folder given as the font is as unreadable as a missing file (its size is no file's).
+TEST(FontFace, AMissingOrUnreadableFontFileIsAnError) {
+    for (const std::string& file :
+         {std::string("/nonexistent/font.ttf"), std::filesystem::temp_directory_path().string()}) {
+        std::string error;
+        EXPECT_FALSE(OpenStbFontFace(file, 48, error)) << file;
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+    }
 }
 
 }  // namespace

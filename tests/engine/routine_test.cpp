@@ -171,7 +171,9 @@ TEST_F(RoutineTest, WaitUntilAndInvoke) {
 // it does not name; debug builds stop with a message instead. A stale handle of this
 // scheduler stays harmless (above).
 TEST_F(RoutineTest, AMisusedRoutineHandleStopsDebugBuildsWithAMessage) {
-#ifdef NDEBUG
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "death tests need child processes, which WebAssembly has not";
+#elif defined(NDEBUG)
     GTEST_SKIP() << "the checks are in debug builds only";
 #else
     RoutineHandle h = runner.StartRoutine(runner.Ticker());

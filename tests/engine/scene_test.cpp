@@ -159,7 +159,9 @@ TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
 // Dereferencing a handle that reads empty is a programming error: debug builds stop with a
 // message saying which kind of empty it was, where a release build would crash on nullptr.
 TEST_F(SceneTest, DereferencingAnEmptyOrStaleHandleStopsDebugBuildsWithAMessage) {
-#ifdef NDEBUG
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "death tests need child processes, which WebAssembly has not";
+#elif defined(NDEBUG)
     GTEST_SKIP() << "the check is in debug builds only";
 #else
     Handle<SceneObject> empty;

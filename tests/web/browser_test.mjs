@@ -6,7 +6,7 @@
 // usage: node browser_test.mjs PAGE_DIR SERVE_SCRIPT OUT_DIR
 // Prints "ok ..." lines, and timings as "figure NAME VALUE"; exits 1 on the first failure.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -38,6 +38,21 @@ async function serve() {
 const kPixels = 600000;
 
 const dump = (page) => page.evaluate(() => window.huebrawl.dump());
+
+// Where the page's dump parts from the headless game's, as its documented schema has it:
+// keys it must have, keys it does not know, and values of the wrong JSON type.
+const schema = JSON.parse(readFileSync(new URL("../../docs/dump.schema.json", import.meta.url), "utf8"));
+function schemaFaults(d) {
+  const typeOf = (v) => (Array.isArray(v) ? "array" : v === null ? "null" : Number.isInteger(v) ? "integer" : typeof v);
+  const faults = (schema.required || []).filter((k) => !(k in d)).map((k) => "missing " + k);
+  for (const [k, v] of Object.entries(d)) {
+    const want = schema.properties[k];
+    if (!want) faults.push("unknown " + k);
+    else if (want.type && !(want.type === typeOf(v) || (want.type === "number" && typeOf(v) === "integer")))
+      faults.push(k + " is " + typeOf(v) + ", not " + want.type);
+  }
+  return faults;
+}
 
 // Polls the dump until pred holds; the last dump on success, an error naming what on time-out.
 async function until(page, what, pred, seconds) {
@@ -126,6 +141,7 @@ async function main() {
     check(d.scene === "Gameplay1" && d.record.level === 1 && d.record.stage === 1 && d.record.money === 0,
           "a fresh record on stage 1", d.record);
     check(d.ui.some((e) => e.name === "dragToAimPanel"), "the stage waits under its aim prompt", d.ui.map((e) => e.name));
+    check(schemaFaults(d).length === 0, "window.huebrawl.dump() is the headless game's dump", schemaFaults(d));
 
     // The canvas's size follows the CSS size and the device pixel ratio, within the cap.
     const size = await page.evaluate(() => {
@@ -225,10 +241,40 @@ async function main() {
       unlinkSync(scriptFile);
     }
 
-    // For the eye: the page on a desktop screen, landscape.
-    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    // The page on a desktop screen, landscape: the game stands in a centred 9:16 column.
+    // Leaving the phone's emulation reloads the page, so it is opened afresh (the script
+    // of the last URL is gone).
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+    await open(page, url + "?seed=7");
+    d = await until(page, "the game on a desktop screen", (s) => s.record && s.record.stage === 2, 30);
+    const column = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, width: r.width, height: r.height, page: innerWidth };
+    });
+    check(Math.abs(column.width - column.height * 9 / 16) <= 1 && Math.abs(2 * column.left + column.width - column.page) <= 1,
+          "on a landscape screen the game is a centred 9:16 column", column);
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: join(outDir, "desktop-landscape.png") });
+
+    // A mouse plays as a finger does: a click leaves the start panel for the aim prompt,
+    // the next starts the stage, and a drag throws.
+    const mx = column.left + column.width / 2;
+    check(d.phase === 0, "stage 2 opens on its start panel", d.phase);
+    await page.mouse.click(mx, 400);
+    await until(page, "the aim prompt after a click", (s) => s.phase === 1, 10);
+    await page.mouse.click(mx, 400);
+    await until(page, "the stage to start after a second click", (s) => s.phase === 2, 10);
+    await until(page, "the click's ball to land", (s) => redFlying(s).length === 0, 10);
+    await page.mouse.move(mx, 640);
+    await page.mouse.down();
+    for (let i = 1; i <= 12; ++i) {
+      await page.mouse.move(mx - 4 * i, 640 - 20 * i);
+      await new Promise((r) => setTimeout(r, 25));
+    }
+    await page.mouse.up();
+    d = await until(page, "a red ball after the mouse drag", (s) => redFlying(s).length > 0, 10);
+    check(redFlying(d).some((b) => b.owner === "player" && b.velocity[0] < -0.3 && b.velocity[2] > 0),
+          "a mouse drag throws a red ball up the arena, to the left", redFlying(d));
     await browser.close();
 
     // A browser without WebGL 2 gets the page's message, not a blank canvas.

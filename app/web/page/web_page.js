@@ -16,11 +16,15 @@
     document.getElementById("problem").hidden = false;
   }
 
-  if (!document.createElement("canvas").getContext("webgl2")) {
+  function noWebGL2() {
     problem("Huebrawl needs WebGL 2, which this browser does not offer (or has switched " +
             "off). A current Chrome, Firefox, Edge or Safari plays it; check that hardware " +
             "acceleration is on.");
     api.stopped = { status: 4, message: "no WebGL 2" };
+  }
+  // A browser that has never heard of WebGL 2 is told at once, before any download.
+  if (typeof WebGL2RenderingContext === "undefined") {
+    noWebGL2();
     return;
   }
 
@@ -35,6 +39,20 @@
   const Module = (window.Module = {
     arguments: args,
     preRun: [],
+    // Whether the GPU gives a context is known only by asking for one, and the first one
+    // can take over half a second to make (software GL starts up then). Asked here, once
+    // the game's code has started the download and compile of the rest, it overlaps them;
+    // and asked of the game's own canvas, with the attributes the game asks for
+    // (app/web/web_canvas.cpp), the game is handed this very context instead of a second.
+    preInit() {
+      const canvas = document.getElementById("canvas");
+      const gl = canvas.getContext("webgl2", { alpha: false, depth: false, stencil: false, antialias: false,
+                                               powerPreference: "high-performance" });
+      if (!gl) {
+        noWebGL2();
+        Module.noInitialRun = true;
+      }
+    },
     setStatus(text) {
       // "Downloading data... (loaded/total)" while the data comes in.
       const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
