@@ -14,11 +14,11 @@
 #include "engine/transform.h"
 #include "engine/ui/ui_query.h"
 #include "match/ball.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/player.h"
 #include "progression/chest.h"
 #include "progression/shop_manager.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {

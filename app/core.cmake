@@ -34,10 +34,4 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/script_edits.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
 target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
-set(hb_app_layers "")
-foreach(layer hb_scenes hb_game hb_services hb_framework)
-  if(TARGET ${layer})
-    list(APPEND hb_app_layers ${layer})
-  endif()
-endforeach()
-target_link_libraries(hb_app_core PUBLIC hb_options ${hb_app_layers} hb_engine)
+target_link_libraries(hb_app_core PUBLIC hb_options hb_scenes)

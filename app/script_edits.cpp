@@ -10,7 +10,7 @@
 
 #include "engine/preference_store.h"
 #include "engine/scene_object.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 #include "services/social/facebook_manager.h"
 #include "services/social/offline_social_sdk.h"
 #include "services/social/scripted_social_sdk.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "arena/match_view.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "match/game_manager.h"
 
 namespace hb {
 namespace {
@@ -38,8 +38,8 @@ bool IsZero(const glm::vec3& v) {
 }
 
 bool InFightPhases() {
-    const int phase = GameManager::Instance()->phase;
-    return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
+    const int phase = MatchView::Instance()->phase;
+    return phase >= MatchView::kThrowing && phase <= MatchView::kFight;
 }
 
 // Slot m of a row sits this many intervals from the centre: 0, +1, -1, +2, -2 ...
@@ -162,7 +162,7 @@ void FightManager::StepRunner(Fighter& f) {
 void FightManager::OnArrivedInLine() {
     ++tauntingCount;
     if (tauntingCount != totalCount) return;
-    GameManager& gm = *GameManager::Instance();
+    MatchView& gm = *MatchView::Instance();
     if (GreenCount() == 0) {
         gm.EndLevel(1, 0, 0);
     } else if (RedCount() == 0) {
@@ -242,7 +242,7 @@ glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpee
     vSep = crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
 
     vBox = glm::vec3(0.0f);
-    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Instance()->boxColliders) {
         const Collider* b = handle.Get();
         if (!b) continue;
         const glm::vec3 offset = p - b->transform().position();

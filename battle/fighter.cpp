@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "arena/level_builder.h"
+#include "arena/match_view.h"
 #include "battle/global_assets.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
@@ -11,8 +13,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "match/game_manager.h"
-#include "match/level_builder.h"
 
 namespace hb {
 namespace {
@@ -79,7 +79,7 @@ void Fighter::SetDes(const glm::vec3& value) {
 }
 
 bool Fighter::onGround() const {
-    const Collider* ground = GameManager::Instance()->groundCollider.Get();
+    const Collider* ground = MatchView::Instance()->groundCollider.Get();
     if (!ground) return false;
     const Transform* feet = feetTrans.Get();
     return ground->bounds().Contains(feet ? feet->position() : transform().position());
@@ -88,7 +88,7 @@ bool Fighter::onGround() const {
 bool Fighter::onBox() {
     const Transform* feet = feetTrans.Get();
     const glm::vec3 p = feet ? feet->position() : transform().position();
-    for (const Handle<Collider>& handle : GameManager::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Instance()->boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const Bounds bounds = box->bounds();
@@ -103,8 +103,8 @@ bool Fighter::onBox() {
 }
 
 void Fighter::Update() {
-    const int phase = GameManager::Instance()->phase;
-    if (phase < GameManager::kThrowing || phase > GameManager::kFight) return;
+    const int phase = MatchView::Instance()->phase;
+    if (phase < MatchView::kThrowing || phase > MatchView::kFight) return;
     Transform& t = transform();
     glm::vec3 p = t.position();
     if (onGround()) {

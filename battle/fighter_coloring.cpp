@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <string>
 
+#include "arena/match_view.h"
+#include "arena/object_pool.h"
+#include "arena/plus1.h"
 #include "battle/emoji.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -11,10 +14,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
-#include "match/object_pool.h"
-#include "match/plus1.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {
@@ -24,7 +24,7 @@ constexpr int kCupReleases = 2;
 constexpr float kCupBurstHeight = 2.0f;
 
 void ShowPlusSign(int n, const glm::vec3& at) {
-    GameManager& gm = *GameManager::Instance();
+    MatchView& gm = *MatchView::Instance();
     SceneObject* sign =
         ObjectPool::Instance()->GetObject("plus" + std::to_string(n), gm.plusSignsTransf.Get());
     if (!sign) return;
@@ -68,7 +68,7 @@ void Fighter::GetColored(int newColor) {
     } else {
         fm.SetGreenCount(fm.GreenCount() + n);
     }
-    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) GameManager::Instance()->StartPhase3();
+    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) MatchView::Instance()->StartPhase3();
 
     if (GSystem::userData && GSystem::userData->stage == 4) {
         fm.waveNeutralCount -= n;
@@ -87,7 +87,7 @@ void Fighter::ShowRandomEmoji() {
     if (!assets || assets->emojis.empty()) return;
     const int i = Random::Range(0, static_cast<int>(assets->emojis.size()));
     SceneObject& bubble =
-        Instantiate(assets->emojis[static_cast<size_t>(i)], GameManager::Instance()->canvas.Get());
+        Instantiate(assets->emojis[static_cast<size_t>(i)], MatchView::Instance()->canvas.Get());
     if (Emoji* emoji = bubble.GetComponent<Emoji>()) {
         emoji->fighter = this;
         emoji->Show();

@@ -1,6 +1,7 @@
 // Engaging, the fight routine that counts blows, the blow sounds and death.
 #include <algorithm>
 
+#include "arena/match_view.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "battle/global_assets.h"
@@ -13,8 +14,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {
@@ -27,8 +27,8 @@ constexpr float kBlowLandsAt = 0.95f;
 constexpr float kMaxFirstBlowDelay = 0.7f;
 
 bool InFightPhases() {
-    const int phase = GameManager::Instance()->phase;
-    return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
+    const int phase = MatchView::Instance()->phase;
+    return phase >= MatchView::kThrowing && phase <= MatchView::kFight;
 }
 
 // The slot of the opposing list a fighter in line slot p engages when that side has `a`
@@ -144,9 +144,9 @@ void Fighter::Die() {
     } else if (color == 1) {
         fm.SetRedCount(fm.RedCount() - 1);
     }
-    GameManager& gm = *GameManager::Instance();
+    MatchView& gm = *MatchView::Instance();
     // Only a side's member can empty it, and a battle ends once.
-    if ((color == 1 || color == 2) && gm.phase < GameManager::kResult) {
+    if ((color == 1 || color == 2) && gm.phase < MatchView::kResult) {
         if (fm.RedCount() == 0) {
             gm.EndLevel(0, 0.5f, 1.3f);
         } else if (fm.GreenCount() == 0) {

@@ -10,12 +10,17 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb {
 
 void GameManager::Show(const Handle<SceneObject>& object, bool show) {
     if (SceneObject* o = object.Get()) o->SetActive(show);
+}
+
+void GameManager::Awake() {
+    SingletonMono::Awake();
+    if (Instance() == this) SetCurrent(*this, *this);
 }
 
 void GameManager::Start() {

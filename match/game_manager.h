@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/match_view.h"
 #include "engine/handle.h"
 #include "engine/render/color.h"
 #include "engine/routine.h"
@@ -30,20 +31,10 @@ class UserData;
 // The match controller: prepares each stage from the stored level and stage, steps the
 // phase machine every frame, owns the match panels, and calls the other managers at each
 // transition. `phase` is the one shared statement of where the match stands.
-class GameManager : public SingletonMono<GameManager> {
+class GameManager : public SingletonMono<GameManager>, public MatchView {
 public:
-    // The phase values; other components compare `phase` against these.
-    enum Phase {
-        kStartPanel = 0,
-        kAimPrompt = 1,
-        kThrowing = 2,
-        kLineUp = 3,
-        kPowerGauge = 4,
-        kFight = 5,
-        kResult = 6,
-        kBossIntro = 7,
-        kChestroom = 8,
-    };
+    using SingletonMono<GameManager>::Instance;
+
     // Seconds the line-up may take before the gauge opens regardless.
     static constexpr float kLineUpTimeout = 3.0f;
     // Seconds the boss banner stays up before the boss stage starts.
@@ -51,14 +42,8 @@ public:
     // Layer of the chest colliders the chest-room taps are cast against.
     static constexpr uint32_t kChestLayerMask = 1u << 8;
 
-    int phase = kStartPanel;
     float phase3StartTime = 0;
-    std::vector<Handle<Collider>> boxColliders;
-    Handle<Collider> groundCollider;
     std::vector<Handle<Bomb>> bombs;
-    // Weapon and shield worn by the green fighters of this stage; none on the first three
-    // stages of the first tournament.
-    std::optional<std::array<int, 2>> opponentItemIndices;
     Handle<SceneObject> bossUIObj;
     float bossUITime = 0;
 
@@ -67,12 +52,10 @@ public:
     float bombRange = 0;
     float boxSpeed = 0;
     Handle<Transform> colorTrans;
-    Handle<Transform> plusSignsTransf;
     Template bossUITemplate;
     Handle<SceneObject> startupPanel, dragToAimPanel, scoreboardPanel, opponentIDPanel,
         powerGaugePanel, victoryPanel, victoryBossPanel, lossPanel, ratingPanel;
-    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj, hatUnlockProgressShadeObj;
-    Handle<Transform> canvas, shadeTransf;
+    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj;
     Handle<Button> rematchButton;
     Handle<RectTransform> powerPointer;
     Handle<RectTransform> opponentIDRect;
@@ -86,18 +69,18 @@ public:
     // Where the opponent stands; its identity panel is placed over it.
     Handle<Transform> opponentTransf;
 
-    void PrepareLevel(int level, int stage);
+    void PrepareLevel(int level, int stage) override;
     void StartLevel(int level, int stage);
-    void StartPhase3();
-    void HideStartPanels();
+    void StartPhase3() override;
+    void HideStartPanels() override;
     void FitScreenSize();
     // True when the pointer is over any interface element.
     static bool IsPointerOverUIObject();
 
     // The small match interface.
     void UpdateProgressUI();
-    void UpdateScoreBoard(int color, int score);
-    void UpdateMoneyText();
+    void UpdateScoreBoard(int color, int score) override;
+    void UpdateMoneyText() override;
     void ToggleVictoryUI(int toggle);
     void ToggleLossUI(int toggle);
 
@@ -120,7 +103,7 @@ public:
     float halfcycle = 0;  // seconds of one half swing
     float t0 = 0;         // game time at which the current swing began
     int power = 0;        // the band the pointer was stopped in
-    void GaugePower();
+    void GaugePower() override;
     Routine IGaugePower();
     // The friendship level of a gauge band: 3 at the centre down to 0 at either end.
     static int GaugeBand(float rotation);
@@ -134,10 +117,10 @@ public:
     // routine lets the fighters celebrate after delay0 seconds, pays the win, advances the
     // stage and opens the result screens delay1 seconds later. A second call while a result
     // is already on screen is ignored, so a stage is never paid or advanced twice.
-    void EndLevel(int result, float delay0, float delay1);
+    void EndLevel(int result, float delay0, float delay1) override;
 
     // Stage steps (also the debug keys).
-    void PrepareNextStage();
+    void PrepareNextStage() override;
     void RestartLevel();
     void RestartTournament();
     // The loss panel's rematch: a rewarded video buys one more try of this stage, once per
@@ -145,12 +128,12 @@ public:
     void Rematch();
     void AdSuccessRematch();
     void AdFailureRematch();
-    void NextLevel();
+    void NextLevel() override;
     void PrevLevel();
     void CloseAllShades();
 
     // The one-time rating request after the first win of level 2.
-    void OpenRatingPanel();
+    void OpenRatingPanel() override;
     void Rate5Stars();
     void CloseRatingPanel();
     void CloseRatingPanelNoAd();
@@ -162,7 +145,7 @@ public:
     static bool IsValidPackageIdentifier(std::string_view id);
 
     void EnterChestroom();
-    void GoToShop();
+    void GoToShop() override;
     void ChangePlayerName(const std::string& name);
 
     // The app's package identifier and the store page prefix it is appended to, from the
@@ -173,6 +156,7 @@ public:
     int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 

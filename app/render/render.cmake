@@ -13,6 +13,3 @@ add_library(hb_render STATIC ${hb_render_sources})
 target_include_directories(hb_render PUBLIC "${CMAKE_SOURCE_DIR}")
 target_link_libraries(hb_render PUBLIC PkgConfig::HB_RENDER_SDL2 PkgConfig::HB_RENDER_TTF
   PkgConfig::HB_RENDER_EPOXY PkgConfig::HB_RENDER_STB PkgConfig::HB_RENDER_FONTCONFIG hb_engine)
-if(TARGET hb_scenes)
-  target_link_libraries(hb_render PUBLIC hb_scenes)
-endif()

@@ -1,9 +1,11 @@
 #include "scenes/gameplay/gameplay_scene.h"
-#include "scenes/debug_panel.h"
+#include "scenes/shared/debug_panel.h"
 
 #include <filesystem>
 #include <optional>
 
+#include "arena/level_builder.h"
+#include "arena/object_pool.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -15,29 +17,27 @@
 #include "engine/ui/event_system.h"
 #include "framework/camera/camera_shake_control.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
 #include "match/map_data.h"
-#include "match/object_pool.h"
 #include "match/opponent.h"
 #include "match/theme_data.h"
 #include "match/theme_manager.h"
+#include "record/g_system.h"
 #include "scenes/content/bomb_model.h"
 #include "scenes/content/crate_model.h"
 #include "scenes/content/terrain_builder.h"
-#include "scenes/gameplay/battle_setup.h"
 #include "scenes/gameplay/chestroom_setup.h"
-#include "scenes/gameplay/gameplay_tuning.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
 #include "scenes/gameplay/opponent_rig.h"
 #include "scenes/gameplay/player_rig.h"
 #include "scenes/gameplay/pool_templates.h"
 #include "scenes/gameplay/result_panels.h"
-#include "scenes/gameplay/services_setup.h"
-#include "scenes/gameplay/ui_build.h"
-#include "scenes/pause_menu.h"
+#include "scenes/shared/battle_setup.h"
+#include "scenes/shared/gameplay_tuning.h"
+#include "scenes/shared/pause_menu.h"
+#include "scenes/shared/services_setup.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

@@ -14,7 +14,7 @@
 #include "progression/geo_country.h"
 #include "progression/identity.h"
 #include "progression/identity_settings.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

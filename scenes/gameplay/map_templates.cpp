@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arena/map.h"
 #include "battle/fighter.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
@@ -13,9 +14,8 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "match/bomb.h"
-#include "match/map.h"
 #include "match/map_data.h"
-#include "scenes/gameplay/fighter_body.h"
+#include "scenes/shared/fighter_body.h"
 
 namespace hb {
 namespace {

@@ -13,7 +13,7 @@
 #include "match/game_manager.h"
 #include "progression/flags.h"
 #include "scenes/gameplay/identity_panels.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

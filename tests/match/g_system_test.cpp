@@ -1,4 +1,4 @@
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "engine/store_damage.h"
 #include "framework/sound/sound_manager.h"
 #include "match/record_fixture.h"
-#include "match/unreadable_record.h"
+#include "record/unreadable_record.h"
 
 namespace hb {
 namespace {

@@ -1,4 +1,4 @@
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 #include <algorithm>
 

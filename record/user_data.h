@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/json_record.h"
-#include "match/user_data_base.h"
+#include "record/user_data_base.h"
 
 namespace hb {
 
