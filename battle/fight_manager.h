@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/execution_order.h"
 #include "battle/crowd_grid.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"

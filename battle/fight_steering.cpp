@@ -15,8 +15,6 @@
 namespace hb {
 namespace {
 
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kDegToRad = 0.017453292f;
 // A floor wanderer picks a new edge point once this close to the last one.
 constexpr float kWanderArrival = 3.0f;
 // A box patroller, or a fighter running to its slot, has arrived this close.
@@ -49,8 +47,8 @@ int ColumnOffset(int m) {
 
 // Turns w towards at most fSteer x dt degrees away from v, the short way round.
 glm::vec3 LimitTurn(const glm::vec3& v, glm::vec3 w, float maxDegrees) {
-    float aOld = std::atan2(v.z, v.x) * kRadToDeg;
-    float aNew = std::atan2(w.z, w.x) * kRadToDeg;
+    float aOld = glm::degrees(std::atan2(v.z, v.x));
+    float aNew = glm::degrees(std::atan2(w.z, w.x));
     while (aNew > aOld + 180.0f) aOld += 360.0f;
     while (aOld > aNew + 180.0f) aNew += 360.0f;
     if (aNew < aOld - maxDegrees) {
@@ -58,7 +56,7 @@ glm::vec3 LimitTurn(const glm::vec3& v, glm::vec3 w, float maxDegrees) {
     } else if (aNew > aOld + maxDegrees) {
         aNew = aOld + maxDegrees;
     }
-    const glm::vec3 dir(std::cos(aNew * kDegToRad), 0.0f, std::sin(aNew * kDegToRad));
+    const glm::vec3 dir(std::cos(glm::radians(aNew)), 0.0f, std::sin(glm::radians(aNew)));
     return glm::length(w) * Normalise(dir);
 }
 
@@ -181,7 +179,7 @@ void FightManager::StepChaser(Fighter& f) {
     const glm::vec3 v = t->transform().position() - f.transform().position();
     const float reach = f.boss ? 2.0f * attackRange : attackRange;
     if (glm::length(v) < reach) {
-        f.transform().SetEulerAngles({0.0f, 90.0f - std::atan2(v.z, v.x) * kRadToDeg, 0.0f});
+        f.transform().SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(v.z, v.x)), 0.0f});
         f.SetState(Fighter::kFighting);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/execution_order.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/routine.h"

@@ -53,18 +53,23 @@ function(hb_layer name folder)
   endif()
 
   add_library(${name} STATIC ${sources})
+  # Shadowing and lossy conversions are errors in the layers' own code. Sign conversions
+  # are left out: every index into a std::vector by an int would need a cast.
+  if(HB_EXTRA_WARNINGS)
+    target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion)
+  endif()
   target_include_directories(${name} PUBLIC "${root}")
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
-# One test executable per folder of tests, each test case registered with CTest under the
-# label `unit`; an executable whose cases run the real game or its real scenes passes
-# LABEL e2e instead.
+# hb_layer_tests(<name> <folder of tests/> [E2E <filter>] [RENDER <filter>] <libraries>...)
+#
+# One test executable per folder of tests, each test case registered with CTest and labelled:
+# `e2e` for the cases the E2E GoogleTest filter selects (they run the real game process or
+# its real scenes), `e2e` and `render` for those of the RENDER filter (they need OpenGL or
+# Xvfb), `unit` for the rest, so `ctest -L unit` runs the fast set.
 function(hb_layer_tests name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL" "")
-  if(NOT arg_LABEL)
-    set(arg_LABEL unit)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "E2E;RENDER" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -79,5 +84,26 @@ function(hb_layer_tests name dir)
                                         GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE HB_TEST_ASSETS="${HB_SOURCE_ASSETS}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${arg_LABEL})
+  set(others "")
+  if(arg_RENDER)
+    gtest_discover_tests(${name} TEST_FILTER "${arg_RENDER}" DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 LABELS "e2e;render")
+    string(APPEND others ":${arg_RENDER}")
+  endif()
+  if(arg_E2E)
+    set(e2e "${arg_E2E}")
+    if(arg_RENDER)
+      string(APPEND e2e "-${arg_RENDER}")
+    endif()
+    gtest_discover_tests(${name} TEST_FILTER "${e2e}" DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 LABELS e2e)
+    string(APPEND others ":${arg_E2E}")
+  endif()
+  if(others)
+    string(SUBSTRING "${others}" 1 -1 others)
+    gtest_discover_tests(${name} TEST_FILTER "-${others}" DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 LABELS unit)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS unit)
+  endif()
 endfunction()

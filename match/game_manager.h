@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/execution_order.h"
 #include "arena/match_view.h"
 #include "engine/handle.h"
 #include "engine/render/color.h"

@@ -14,8 +14,8 @@ class SceneTest : public EngineTest {};
 
 TEST_F(SceneTest, FrameOrderFollowsExecutionOrderThenCreation) {
     Make("late").AddComponent<Recorder>(j, "other");
-    Make("fighter").AddComponent<Recorder>(j, "fighter", ExecutionOrder::Fighter);
-    Make("gm").AddComponent<Recorder>(j, "gm", ExecutionOrder::GameManager);
+    Make("fighter").AddComponent<Recorder>(j, "fighter", ExecutionOrder::Default - 100);
+    Make("gm").AddComponent<Recorder>(j, "gm", ExecutionOrder::Game);
     Make("other2").AddComponent<Recorder>(j, "other2");
     j.lines.clear();
     Frames(1);
@@ -143,7 +143,7 @@ TEST_F(SceneTest, DeferredDestroyWaitsForFrameEndImmediateActsNow) {
     for (bool immediate : {false, true}) {
         j.lines.clear();
         SceneObject& victim = Make("victim");
-        victim.AddComponent<Recorder>(j, "v", ExecutionOrder::Fighter);
+        victim.AddComponent<Recorder>(j, "v", ExecutionOrder::Default - 100);
         SceneObject& killerObj = Make("killer");
         auto& killer = killerObj.AddComponent<Killer>();
         killer.victim = victim;
