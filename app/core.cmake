@@ -1,7 +1,7 @@
 # The command line is a library of its own: the build turns its option table into the
 # manual page, with a tool that needs none of the game.
 add_library(hb_options STATIC ${CMAKE_SOURCE_DIR}/app/options.cpp)
-target_include_directories(hb_options PUBLIC "${CMAKE_SOURCE_DIR}")
+hb_include_root(hb_options app)
 # The version printed by --version comes from the project() call, so it has one home.
 target_compile_definitions(hb_options PRIVATE HB_VERSION="${CMAKE_PROJECT_VERSION}")
 add_executable(hb_man_page ${CMAKE_SOURCE_DIR}/app/man_page_main.cpp)
@@ -33,5 +33,5 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/input_recorder.cpp
   ${CMAKE_SOURCE_DIR}/app/script_edits.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
-target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
+hb_include_root(hb_app_core app)
 target_link_libraries(hb_app_core PUBLIC hb_options hb_scenes)

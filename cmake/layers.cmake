@@ -30,7 +30,6 @@ function(hb_layer name folder)
   set(src "${CMAKE_SOURCE_DIR}/${folder}")
   if(flat)
     file(GLOB sources CONFIGURE_DEPENDS "${src}/*.cpp")
-    file(GLOB headers CONFIGURE_DEPENDS "${src}/*.h")
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${src}/*.cpp")
   endif()
@@ -38,9 +37,30 @@ function(hb_layer name folder)
     message(FATAL_ERROR "hb_layer(${name}): no sources in ${folder}/")
   endif()
 
-  set(root "${CMAKE_BINARY_DIR}/layers/${name}")
-  file(REMOVE_RECURSE "${root}")
+  add_library(${name} STATIC ${sources})
+  # Shadowing and lossy conversions are errors in the layers' own code. Sign conversions
+  # are left out: every index into a std::vector by an int would need a cast.
+  if(HB_EXTRA_WARNINGS)
+    target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion)
+  endif()
   if(flat)
+    hb_include_root(${name} ${folder} FLAT)
+  else()
+    hb_include_root(${name} ${folder})
+  endif()
+  target_link_libraries(${name} PUBLIC ${deps})
+endfunction()
+
+# hb_include_root(<target> <folder> [FLAT]): gives <target> and what links it an include root
+# holding only <folder> (only the headers directly in it with FLAT), linked from the build
+# tree, so `#include "<folder>/x.h"` works and no other folder of the sources is reachable
+# through it.
+function(hb_include_root target folder)
+  set(root "${CMAKE_BINARY_DIR}/layers/${target}")
+  set(src "${CMAKE_SOURCE_DIR}/${folder}")
+  file(REMOVE_RECURSE "${root}")
+  if("FLAT" IN_LIST ARGN)
+    file(GLOB headers CONFIGURE_DEPENDS "${src}/*.h")
     file(MAKE_DIRECTORY "${root}/${folder}")
     foreach(header ${headers})
       get_filename_component(file_name "${header}" NAME)
@@ -51,15 +71,7 @@ function(hb_layer name folder)
     file(MAKE_DIRECTORY "${parent}")
     file(CREATE_LINK "${src}" "${root}/${folder}" SYMBOLIC)
   endif()
-
-  add_library(${name} STATIC ${sources})
-  # Shadowing and lossy conversions are errors in the layers' own code. Sign conversions
-  # are left out: every index into a std::vector by an int would need a cast.
-  if(HB_EXTRA_WARNINGS)
-    target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion)
-  endif()
-  target_include_directories(${name} PUBLIC "${root}")
-  target_link_libraries(${name} PUBLIC ${deps})
+  target_include_directories(${target} PUBLIC "${root}")
 endfunction()
 
 # hb_layer_tests(<name> <folder of tests/> [E2E <filter>] [RENDER <filter>] <libraries>...)

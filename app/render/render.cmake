@@ -10,6 +10,6 @@ pkg_check_modules(HB_RENDER_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 file(GLOB hb_render_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/render/*.cpp")
 add_library(hb_render STATIC ${hb_render_sources})
-target_include_directories(hb_render PUBLIC "${CMAKE_SOURCE_DIR}")
+hb_include_root(hb_render app)
 target_link_libraries(hb_render PUBLIC PkgConfig::HB_RENDER_SDL2 PkgConfig::HB_RENDER_TTF
   PkgConfig::HB_RENDER_EPOXY PkgConfig::HB_RENDER_STB PkgConfig::HB_RENDER_FONTCONFIG hb_engine)

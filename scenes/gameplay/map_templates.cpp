@@ -85,7 +85,8 @@ void BuildFighters(const MapData& data, Transform& parent, const Transform& boxe
         float y = floorY;
         for (int index : f.boxes) {
             const MapBoxData& b = data.boxes[index];
-            if (std::abs(f.x - b.x) < 0.5f && std::abs(f.z - b.z) < 0.5f) {
+            if (std::abs(f.x - static_cast<float>(b.x)) < 0.5f &&
+                std::abs(f.z - static_cast<float>(b.z)) < 0.5f) {
                 y = floorY + static_cast<float>(b.height) * boxHeight;
             }
         }
