@@ -77,9 +77,9 @@ endfunction()
 # hb_layer_tests(<name> <folder of tests/> [E2E <filter>] [RENDER <filter>] <libraries>...)
 #
 # One test executable per folder of tests, each test case registered with CTest and labelled:
-# `e2e` for the cases the E2E GoogleTest filter selects (they run the real game process or
-# its real scenes), `e2e` and `render` for those of the RENDER filter (they need OpenGL or
-# Xvfb), `unit` for the rest, so `ctest -L unit` runs the fast set.
+# `render` for the cases the RENDER GoogleTest filter selects (they need OpenGL or Xvfb),
+# `e2e` for the other cases of the E2E filter (they run the real game process or its real
+# scenes), `unit` for the rest, so `ctest -L unit` runs the fast set.
 function(hb_layer_tests name dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "E2E;RENDER" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -99,7 +99,7 @@ function(hb_layer_tests name dir)
   set(others "")
   if(arg_RENDER)
     gtest_discover_tests(${name} TEST_FILTER "${arg_RENDER}" DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300 LABELS "e2e;render")
+                         PROPERTIES TIMEOUT 300 LABELS render)
     string(APPEND others ":${arg_RENDER}")
   endif()
   if(arg_E2E)
