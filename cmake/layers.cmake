@@ -38,10 +38,13 @@ function(hb_layer name folder)
   endif()
 
   add_library(${name} STATIC ${sources})
-  # Shadowing and lossy conversions are errors in the layers' own code. Sign conversions
-  # are left out: every index into a std::vector by an int would need a cast.
+  # Shadowing and lossy conversions in the layers' own code. Sign conversions are left out
+  # unless asked for (ALL): every index into a std::vector by an int would need a cast.
   if(HB_EXTRA_WARNINGS)
-    target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion)
+    target_compile_options(${name} PRIVATE -Wshadow -Wconversion)
+    if(NOT HB_EXTRA_WARNINGS STREQUAL "ALL")
+      target_compile_options(${name} PRIVATE -Wno-sign-conversion)
+    endif()
   endif()
   if(flat)
     hb_include_root(${name} ${folder} FLAT)
