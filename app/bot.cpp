@@ -12,7 +12,9 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_query.h"
+#include "framework/gui/gui_manager_base.h"
 #include "match/ball.h"
 #include "match/game_manager.h"
 #include "match/player.h"
@@ -31,6 +33,13 @@ constexpr double kSnapshotInterval = 0.25;  // seconds between looks at the crow
 constexpr float kGaugeFastest = 532.4472f;  // degrees per second as the pointer crosses zero
 
 }  // namespace
+
+bool PanelSettling(std::string_view name) {
+    const GUIManagerBase* manager = GUIManagerBase::Instance();
+    UiElementInfo info;
+    if (!manager || !FindUiElement(name, info) || !info.element) return false;
+    return manager->InTransition(info.element->gameObject());
+}
 
 Bot::Bot(uint32_t seed) : random_(0x9E3779B97F4A7C15ull ^ seed) {
 }
@@ -94,7 +103,7 @@ void Bot::BeforeFrame(double frameStep) {
         if (hand_ != Hand::Up) {
             Input::QueueRelease();
             hand_ = Hand::Up;
-        } else {
+        } else if (!PanelSettling("pauseResume")) {
             Tap(pausePoint_);
         }
         return;

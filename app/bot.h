@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace hb {
 
 class Chest;
 class SceneObject;
+
+// Whether the active UI element of that name is on a panel sliding in or out: a tap aimed at
+// it now could miss, so automation waits for the panel to settle.
+bool PanelSettling(std::string_view name);
 
 // The autoplayer: plays the match through the same pointer a player has. It reads what the
 // state dump shows (phase, fighters, the gauge's pointer, the buttons on screen) and answers

@@ -214,6 +214,7 @@ bool GameSession::LoadScript() {
         y = point.y;
         return true;
     };
+    hooks.settling = [](const std::string& name) { return PanelSettling(name); };
     hooks.type = [](const std::string& name, const std::string& text, std::string& err) {
         return TypeIntoInputField(name, text, err);
     };

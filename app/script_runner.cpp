@@ -192,6 +192,16 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
         }
         case K::Click: {
             if (!need(hooks_.findButton, "click")) return false;
+            // A stuck transition (a curve without a span) never settles, but then nothing
+            // moves either: after a while the click goes ahead.
+            constexpr int kMaxSettleFrames = 600;
+            if (hooks_.settling && settleFrames_ < kMaxSettleFrames && hooks_.settling(c.name)) {
+                ++settleFrames_;
+                --next_;  // the same command again after this frame
+                frames(1);
+                return true;
+            }
+            settleFrames_ = 0;
             float x = 0, y = 0;
             if (!hooks_.findButton(c.name, x, y, err)) return Fail(line, err);
             steps_.push_back({Step::Kind::Press, x, y, 0, line});

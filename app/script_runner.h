@@ -21,6 +21,9 @@ struct ScriptHooks {
     // Screen-space centre of the active, interactable UI element of that name; the
     // string names the fault otherwise.
     std::function<bool(const std::string& name, float& x, float& y, std::string& error)> findButton;
+    // Whether the element of that name is on a panel sliding in or out; a click waits for it
+    // to settle, since the release would otherwise miss a button that moved under it.
+    std::function<bool(const std::string& name)> settling;
     std::function<bool(const std::string& name, const std::string& text, std::string& error)> type;
     std::function<bool(const std::string& mode, std::string& error)> ads;
     std::function<bool(const std::string& mode, std::string& error)> net;
@@ -88,6 +91,7 @@ private:
     std::vector<Step> steps_;
     size_t stepIndex_ = 0;
     bool stepBegun_ = false;
+    int settleFrames_ = 0;      // frames a click has waited so far for its panel to settle
     double stepTarget_ = 0;     // game time a wait or a phase wait ends at
     double stepRealLimit_ = 0;  // real time after which a wait counts as stuck
     bool quit_ = false;

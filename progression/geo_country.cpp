@@ -93,6 +93,26 @@ std::string GeoCountry::ParseCountryCode(std::string_view answer) {
     return info.countryCode;
 }
 
+bool GeoCountry::CountryKnown() {
+    return GSystem::userData && IsCountryCode(GSystem::userData->countryCode);
+}
+
+bool GeoCountry::PickCountry(const std::string& countryCode) {
+    if (!IsCountryCode(countryCode) ||
+        std::find(flagSprites.begin(), flagSprites.end(), countryCode) == flagSprites.end()) {
+        Log::Warning("Country pick refused: " + Printable(countryCode) + " is not a flag");
+        return false;
+    }
+    if (!GSystem::userData) return false;
+    // The player said where they are: a late answer must not overrule them.
+    if (request_ != 0) Http::Cancel(request_);
+    request_ = 0;
+    GSystem::userData->countryCode = countryCode;
+    GSystem::SaveUserData();
+    ChangeFlag(countryCode);
+    return true;
+}
+
 void GeoCountry::ChangeFlag(const std::string& countryCode) {
     if (flagSprites.empty()) return;
     auto it = std::find(flagSprites.begin(), flagSprites.end(), countryCode);

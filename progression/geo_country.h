@@ -44,6 +44,12 @@ public:
     // Puts the flag of countryCode on playerFlagImg: the first flag of that name, else the
     // first flag.
     void ChangeFlag(const std::string& countryCode);
+    // The player's own choice of country, for when no look-up has found one: a code of the
+    // flag list is stored in the record like a looked-up one (and ends a look-up still out);
+    // any other is refused.
+    bool PickCountry(const std::string& countryCode);
+    // Whether the record holds a country, so the flag is the player's and not the placeholder.
+    static bool CountryKnown();
 
     // The country code an answer carries, or empty when the answer is not a usable one (not
     // a JSON object, a failed status, a code that is not two capital letters).

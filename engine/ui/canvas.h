@@ -5,10 +5,18 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/handle.h"
 #include "engine/scene_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace hb {
+
+class Camera;
+
+// How a root canvas meets the screen. Both kinds are laid out on the screen and drawn over
+// the 3D view; a camera canvas names the camera it belongs to, for code that converts
+// between its elements and that camera's world.
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 // The root of a UI tree, drawn over the 3D view. The game is laid out for a portrait
 // reference resolution of 1080 x 1920 and the canvas scales that to the screen:
@@ -28,6 +36,9 @@ public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // The camera of a camera canvas; an overlay may name one too and draws the same.
+    Handle<Camera> worldCamera;
 
     Canvas();
 

@@ -8,8 +8,17 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 
 namespace hb {
+
+void CanvasAutoLinkMainCamera::Start() {
+    Canvas* target = canvas.Get();
+    if (!target) return;
+    Camera* main = Camera::main();
+    mainCamera_ = main;
+    target->worldCamera = mainCamera_;
+}
 
 float CameraSizeDependOnScreenSize::SizeFor(int width, int height, float minSize) {
     // 23.0625 is the size that showed the studio's arena edge to edge on a 9:16 phone,

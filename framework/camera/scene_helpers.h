@@ -9,6 +9,24 @@
 namespace hb {
 
 class Camera;
+class Canvas;
+
+// Hands the main camera to a canvas before its first frame, so a canvas built apart from the
+// camera (another scene's, a template's) converts through the camera the scene shows. The
+// camera it found is kept for everyone.
+class CanvasAutoLinkMainCamera : public Component {
+public:
+    Handle<Canvas> canvas;
+
+    // The main camera the last linker found; null before any, or once it is gone.
+    static Camera* mainCamera() { return mainCamera_.Get(); }
+
+protected:
+    void Start() override;
+
+private:
+    static inline Handle<Camera> mainCamera_;
+};
 
 // Fits an orthographic camera's height to the screen's aspect ratio, so the same width of the
 // world shows on every phone; never below minSize.

@@ -91,20 +91,20 @@ bool GUIAnimation::Begin() {
     }
     playCount_ = playType == GUIAnimPlayType::Several ? loopCount : 1;
     duration_ = animCurve.Duration();
-    beginTime_ = Time::timeAsDouble();
+    beginTime_ = Now();
     running_ = true;
     return true;
 }
 
 bool GUIAnimation::Step() {
-    const float elapsed = static_cast<float>(Time::timeAsDouble() - beginTime_);
+    const float elapsed = static_cast<float>(Now() - beginTime_);
     if (elapsed < duration_) {
         ApplyAt(isReverseAnim ? duration_ - elapsed : elapsed, elapsed);
         return true;
     }
     ApplyAt(isReverseAnim ? 0.0f : duration_, duration_);
     if (playType != GUIAnimPlayType::Loop) --playCount_;
-    beginTime_ = Time::timeAsDouble();
+    beginTime_ = Now();
     AnimationEndEvent.Invoke();
     if (playCount_ > 0) {
         AnimationBeginEvent.Invoke();
@@ -154,7 +154,7 @@ void GUIAnimation::LateUpdate() {
 
 Routine GUIAnimation::IPlay() {
     if (!Begin()) co_return;
-    while (Step()) co_await Seconds(kStepSeconds);
+    while (Step()) co_await (useUnscaledTime ? RealSeconds(kStepSeconds) : Seconds(kStepSeconds));
 }
 
 void GUIAnimation::ForceEndAnim() {

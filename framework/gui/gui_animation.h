@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
+#include "engine/time.h"
 #include "engine/ui/ui_event.h"
 #include "framework/gui/gui_types.h"
 #include "framework/tween/animation_curve.h"
@@ -18,8 +19,8 @@ class Text;
 // once, several times or until stopped. Auto-play elements start when their panel shows and
 // are ended when it hides.
 //
-// It runs either as a timed routine stepping 50 times a second of game time, or (the default)
-// once per frame after the per-frame updates; both apply the same values.
+// It runs either as a timed routine stepping 50 times a second of game time (or of real time),
+// or (the default) once per frame after the per-frame updates; both apply the same values.
 class GUIAnimation : public Component {
 public:
     bool autoPlay = false;
@@ -38,6 +39,8 @@ public:
     bool isReverseAnim = false;
     bool isResetPos = true;
     bool routineMode = false;
+    // Runs in real time instead of game time, for an element on a panel shown during a pause.
+    bool useUnscaledTime = false;
 
     UiEvent<> AnimationBeginEvent;
     UiEvent<> AnimationEndEvent;
@@ -54,6 +57,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    double Now() const { return useUnscaledTime ? Time::realtimeAsDouble() : Time::timeAsDouble(); }
     bool Playable() const { return animType != GUIAnimType::None && animCurve.length() >= 2; }
     // Starts the first cycle; false when there is nothing to play.
     bool Begin();

@@ -52,6 +52,10 @@ SceneObject* GUIHandlerBase::InitExc() {
         gui = clone.GetComponentInChildren<GUIBase>(true);
         if (GUIBase* panel = gui.Get()) Link(*panel);
         guiCanvas = clone.GetComponentInChildren<Canvas>(true);
+        if (Canvas* canvas = guiCanvas.Get()) {
+            canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+            canvas->worldCamera = guiCamera;
+        }
         return &clone;
     } catch (const std::exception& e) {
         Log::Error(std::string("Error:") + e.what());
@@ -201,7 +205,7 @@ void GUIHandlerBase::ForceEndElementAnimations() {
 
 Routine GUIHandlerBase::DoDestroy() {
     if (!guiObject) co_return;
-    co_await Seconds(0.02);
+    co_await (useUnscaledTime ? RealSeconds(0.02) : Seconds(0.02));
     if (SceneObject* panel = guiObject.Get()) gameObject().scene().Destroy(*panel);
     guiObject.Reset();
     gui.Reset();

@@ -41,6 +41,9 @@ public:
     std::string showAnimClip;  // state names on the panel's animator; empty for none
     std::string hideAnimClip;
     GUIHideAction hideAction = GUIHideAction::Disable;
+    // Transitions step in real time instead of game time, so a panel shown while the game
+    // is paused (time scale 0) still slides in and out.
+    bool useUnscaledTime = false;
     GUIStatus status = GUIStatus::Invalid;
 
     Handle<SceneObject> guiObject;
@@ -68,6 +71,10 @@ public:
     virtual void Hide_NoAnim(const GUIParameter& parameter);
 
     bool IsShowed() const { return status == GUIStatus::Showed; }
+    // Sliding in or out: a press aimed at one of its buttons now may land elsewhere.
+    bool InTransition() const {
+        return status == GUIStatus::Showing || status == GUIStatus::Hiding;
+    }
     template <class T>
     T* GetGUI() const {
         return dynamic_cast<T*>(gui.Get());

@@ -5,6 +5,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "framework/gui/gui_animation.h"
 #include "framework/gui/gui_base.h"
 #include "framework/gui/gui_handler_base.h"
@@ -12,7 +13,7 @@
 namespace hb {
 namespace {
 
-// Transitions step at a steady 50 per second of game time rather than every frame.
+// Transitions step at a steady 50 per second (of game or real time) rather than every frame.
 constexpr double kStepSeconds = 0.02;
 
 enum class Property { Position, Euler, Scale };
@@ -23,9 +24,12 @@ struct Motion {
     bool valid = false;
 };
 
-Motion MotionFor(GUIAnimShowHide anim) {
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+// The moves span the screen's width or height as the player sees it: the children are placed
+// in canvas units, so the screen's pixels are converted by the canvas's scale. A window
+// smaller than the reference layout would otherwise slide a panel only part of the way.
+Motion MotionFor(GUIAnimShowHide anim, float canvasScale) {
+    const float w = static_cast<float>(Screen::width()) / canvasScale;
+    const float h = static_cast<float>(Screen::height()) / canvasScale;
     switch (anim) {
         case GUIAnimShowHide::MoveHorizontal:
             return {Property::Position, {w, 0, 0}, true};
@@ -88,13 +92,17 @@ Routine GUIHandlerBase::RunGUIAnimation(bool isShowing, GUIAnimShowHide guiAnim,
     }
 
     if (guiAnimType == GUIAnimationType::Scripting) {
-        const Motion motion = MotionFor(guiAnim);
+        const Canvas* canvas = guiCanvas.Get();
+        const Motion motion = MotionFor(guiAnim, canvas ? canvas->scaleFactor() : 1.0f);
         const std::vector<glm::vec3>& recorded = motion.property == Property::Position ? oPosition
                                                  : motion.property == Property::Euler ? oEulerAngles
                                                                                       : oScale;
         // Children added or removed since the panel was made: skip the motion, keep the rest.
         if (motion.valid && recorded.size() == children.size()) {
-            const double begin = Time::timeAsDouble();
+            const auto now = [this] {
+                return useUnscaledTime ? Time::realtimeAsDouble() : Time::timeAsDouble();
+            };
+            const double begin = now();
             float elapsed = 0.0f;
             while (elapsed < duration) {
                 const float v = animCurve.Evaluate(elapsed);
@@ -105,8 +113,8 @@ Routine GUIHandlerBase::RunGUIAnimation(bool isShowing, GUIAnimShowHide guiAnim,
                                                 : recorded[i] + motion.offset * v;
                     Apply(*children[i], motion.property, value);
                 }
-                elapsed = static_cast<float>(Time::timeAsDouble() - begin);
-                co_await Seconds(kStepSeconds);
+                elapsed = static_cast<float>(now() - begin);
+                co_await (useUnscaledTime ? RealSeconds(kStepSeconds) : Seconds(kStepSeconds));
             }
             for (size_t i = 0; i < children.size(); ++i) {
                 if (children[i]) Apply(*children[i], motion.property, recorded[i]);
@@ -118,7 +126,8 @@ Routine GUIHandlerBase::RunGUIAnimation(bool isShowing, GUIAnimShowHide guiAnim,
         Animator* player = panel ? panel->animController.Get() : nullptr;
         if (player && !clip.empty() && player->HasState(clip)) {
             player->Play(clip);
-            co_await Seconds(player->GetCurrentAnimatorStateInfo().length);
+            const double length = player->GetCurrentAnimatorStateInfo().length;
+            co_await (useUnscaledTime ? RealSeconds(length) : Seconds(length));
         }
     }
 

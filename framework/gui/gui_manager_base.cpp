@@ -1,5 +1,7 @@
 #include "framework/gui/gui_manager_base.h"
 
+#include "engine/scene_object.h"
+#include "engine/transform.h"
 #include "framework/gui/gui_base.h"
 
 namespace hb {
@@ -31,6 +33,22 @@ bool GUIManagerBase::IsShowed(int index) const {
 bool GUIManagerBase::IsGUI(int index, const GUIBase& gUIBase) const {
     const GUIHandlerBase* h = HandlerAt(index);
     return h && gUIBase.handler.Get() == h;
+}
+
+}  // namespace hb
+
+namespace hb {
+
+bool GUIManagerBase::InTransition(const SceneObject& element) const {
+    for (const Handle<GUIHandlerBase>& slot : listHandler) {
+        const GUIHandlerBase* h = slot.Get();
+        const SceneObject* panel = h ? h->guiObject.Get() : nullptr;
+        if (!panel || !h->InTransition()) continue;
+        for (const Transform* t = &element.transform(); t; t = t->parent()) {
+            if (t == &panel->transform()) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace hb

@@ -30,6 +30,9 @@ public:
     void HideGUI(int index, const GUIParameter& parameter = {});
     bool IsShowed(int index) const;
     bool IsGUI(int index, const GUIBase& gUIBase) const;
+    // Whether the element belongs to a panel that is sliding in or out, so a tap aimed at
+    // it now may miss: automation waits for the panel to settle.
+    bool InTransition(const SceneObject& element) const;
 
     template <class T>
     T* GetHandler(int index) const {

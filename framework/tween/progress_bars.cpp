@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/tween/easing.h"
+#include "framework/tween/text_widgets.h"
 #include "framework/tween/value_tweener.h"
 
 namespace hb {
@@ -90,13 +91,13 @@ void BarFill::Show() {
     } else if (Image* i = img.Get()) {
         i->SetFillAmount(ratioDisplay);
     }
-    Text* text = textHp.Get();
+    TextMeshOutLine* text = textHp.Get();
     if (!text || maxHp <= 0) return;
     // A sliver of health reads as at least one point; only an empty bar reads 0.
     const float tenths = ratioDisplay * 10.0f * maxHp;
     const int shown = std::floor(tenths) == 0 ? 0 : static_cast<int>(std::ceil(tenths));
     const int total = static_cast<int>(std::ceil(maxHp * 10.0f));
-    text->text = std::to_string(shown) + "/" + std::to_string(total);
+    text->Set(std::to_string(shown) + "/" + std::to_string(total));
 }
 
 void MonsterProgressBar::Start() {

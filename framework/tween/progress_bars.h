@@ -12,6 +12,7 @@ class Image;
 class Renderer;
 class RectTransform;
 class Text;
+class TextMeshOutLine;
 
 // A world-space bar: the full part is a renderer scaled along one axis over 0.2 seconds.
 class ProcessBar : public Component {
@@ -44,7 +45,7 @@ public:
     Handle<Image> img;
     bool emptyBegin = false;
     float speed = 4.0f;
-    Handle<Text> textHp;
+    Handle<TextMeshOutLine> textHp;
     float curRatio = 1.0f;
     float ratioDisplay = 1.0f;
     glm::vec2 MaxSize{0.0f};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene_object.h"
+#include "engine/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -12,8 +13,47 @@ namespace hb {
 namespace {
 
 constexpr float kApproach = 0.2f;  // share of the distance covered per frame
+constexpr size_t kOutlineCopies = 4;
 
 }  // namespace
+
+void TextMeshOutLine::Set(const std::string& value) {
+    for (const Handle<Text>& h : textmeshs) {
+        if (Text* t = h.Get()) t->text = value;
+    }
+}
+
+void TextMeshOutLine::SetMain() {
+    if (Text* main = textmeshs.empty() ? nullptr : textmeshs.front().Get()) {
+        main->color = ColorForMain;
+    }
+}
+
+void TextMeshOutLine::Arrange() {
+    if (textmeshs.empty()) return;
+    const Color mainColor = Colors.size() > 0 ? Colors[0] : Color::white;
+    const Color rimColor = Colors.size() > 1 ? Colors[1] : Color::black;
+    Text* main = textmeshs.front().Get();
+    if (main) {
+        main->transform().localPosition = glm::vec3(0.0f);
+        main->color = mainColor;
+    }
+    const glm::vec3 offsets[kOutlineCopies] = {
+        {gap, 0, gapz}, {-gap, 0, gapz}, {0, gap, gapz}, {0, -gap, gapz}};
+    size_t copies = 0;
+    for (size_t i = 1; i < textmeshs.size() && copies < kOutlineCopies; ++i, ++copies) {
+        Text* copy = textmeshs[i].Get();
+        if (!copy) continue;
+        copy->transform().localPosition = offsets[copies];
+        copy->color = rimColor;
+    }
+    if (!main) return;
+    // Without copies the renderer's own outline draws the rim; with them it would be a
+    // second rim.
+    main->outline.enabled = textmeshs.size() == 1;
+    main->outline.color = rimColor;
+    main->outline.distance = {gap, -gap};
+}
 
 void UI_TextIncreaseAnimation::SetUnKnown() {
     value_cur = value_display = 0.0f;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,13 +12,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/handle.h"
+#include "engine/json_record.h"
+#include "engine/physics/physics.h"
 #include "engine/render/color.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/singletons/singleton_mono_auto_create.h"
 
 namespace hb {
 
+class Camera;
 class Image;
+class Renderer;
+class SceneObject;
 class Text;
 class Transform;
 
@@ -54,7 +61,15 @@ public:
     using Callback = std::function<void()>;
     using CallbackBooleanParam = std::function<void(bool result)>;
 
+    // The address CheckInternet asks, from the settings; empty (the default) means the game
+    // never goes on the network to find out, and so never counts as online.
+    std::string internetCheckUrl;
+    // Real seconds between two look-ups while the answer is known.
+    float internetCheckSeconds = 30.0f;
+
     // --- Durations as text; every input is whole seconds. ---
+    // "00", the number above 9, else "0" and the number. Negatives are outside its use (no
+    // duration or clock part is negative); they get the "0" too, so -3 gives "0-3".
     static std::string getTwoDigits(long long value);
     static std::string ConvertSecondToStringFull(long long seconds);
     // At most two units, largest first.
@@ -93,6 +108,22 @@ public:
     static glm::vec3 UIToWorld(const glm::vec3& v) { return v / 100.0f; }
     // The main camera's screen point minus half the canvas size, in the canvas's x scale.
     static glm::vec3 WorldToScreen(const glm::vec3& worldPos, const RectTransform& canvas);
+    // The offset of a sprite's centre from its pivot as a share of its half size, times half
+    // its texture's pixels: (cx / ex x w / 2, cy / ey x h / 2, 1). A sprite is a renderer
+    // whose material shows a registered sprite; zero for none.
+    static glm::vec3 getAnchor(const Renderer* sprite);
+    // Scales a sprite to the orthographic camera's view: the scale is reset to 1, then a
+    // non-zero flag fits the width (or height) to the screen divided by the flag, so 2 gives
+    // half the screen. The sprite's size is its renderer's bounds at scale 1; an object
+    // without a renderer keeps scale 1.
+    static void ResizeSpriteToScreen(SceneObject& sprite, const Camera& camera,
+                                     int fitToScreenWidth, int fitToScreenHeight);
+    // What the main camera sees under the pointer, up to 9999 units away; a hit with no
+    // collider when nothing is there (or there is no camera).
+    static RaycastHit GetRayCastHit();
+    // The collider lying at the pointer's world point in the x-y plane, whatever its depth
+    // (a flat world seen from the front); a hit with no collider when there is none.
+    static RaycastHit GetRayCastHit2D();
     // Destroys every object below the transform, keeping the transform's own object.
     static void cleanChild(Transform& transform);
     static Color SetAlphaThisColor(Color color, float alpha) { return color.WithAlpha(alpha); }
@@ -104,8 +135,30 @@ public:
     // Index drawn with probability proportional to its weight; 0 for no weights.
     static int RandomIndexWithArrayRate(const std::vector<int>& rates);
 
+    // Whether the network was reachable at the last look-up: the settings' address answered
+    // (any HTTP status counts). A look-up is started when none is out and the last is older
+    // than internetCheckSeconds; the frame never waits for it, so the first call of a run
+    // says false. False, and nothing sent, while no address is set.
+    static bool CheckInternet();
+
     // --- Odds and ends. ---
     static std::string GetNameStringEng(int month);  // "January".."December", else empty
+    // Whole seconds from 1970-01-01 00:00:00 UTC to the moment, rounded down (so a moment
+    // before 1970 gives a negative count). The moment is a point of the system clock, which
+    // is the universal time already; the three steps go to the debug log.
+    static long long ConvertToUnixTimestamp(std::chrono::system_clock::time_point date);
+    // "Player" and the local time of day's hour, minute, second and millisecond, as plain
+    // numbers run together: 09:05:07.042 gives "Player95742".
+    static std::string GenerateRandomPLayerName();
+    static std::string GenerateRandomPLayerName(const std::tm& localTime, int millisecond);
+    // A deep copy, made by writing the record out as JSON and reading it back: whatever the
+    // record would not save does not survive the copy either.
+    template <class T>
+    static T ClassCopy(const T& other) {
+        T copy{};
+        FromJSonString(ToJSonString(other), copy);
+        return copy;
+    }
     static float levelGold(int gold);
     static int GetHarvestGainGold(int userLevel, int secGrowTotal);
     static int GetHarvestGainExp(int userLevel, int secGrowTotal);
@@ -127,8 +180,16 @@ public:
     static void MakeImageColorDark(Image& image);
     static void MakeImageColorNormal(Image& image);
 
+protected:
+    void OnDestroy() override;
+
 private:
     static void FadeImagesTo(Image& image, Color target);
+    void StartInternetCheck();
+
+    bool internetReachable_ = false;
+    uint64_t internetProbe_ = 0;       // the look-up that is out, 0 for none
+    double lastInternetCheck_ = -1.0;  // real time of the last look-up started
 };
 
 }  // namespace hb

@@ -1,4 +1,7 @@
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "framework/utils/my_utils.h"
@@ -33,7 +36,7 @@ long long DaysRoundedUp(long long hours) {
 std::string MyUtils::getTwoDigits(long long value) {
     if (value == 0) return "00";
     if (value > 9) return std::to_string(value);
-    // Negative values get the leading zero too; the studio's timers never show them.
+    // Negatives are outside its use, and get the leading zero like the rest: -3 gives "0-3".
     std::string digits = std::to_string(value);
     digits.insert(digits.begin(), '0');  // not "0" + ..., which GCC 12 warns on falsely
     return digits;
@@ -98,6 +101,44 @@ std::string MyUtils::ConvertTimeToStringDay(int seconds) {
     if (seconds < SECONDS_DAY) return HoursMinutesSeconds(c);
     return std::to_string(seconds / SECONDS_DAY) + " days " +
            HoursMinutesSeconds({c.h % 24, c.m, c.s});
+}
+
+}  // namespace hb
+
+namespace hb {
+
+long long MyUtils::ConvertToUnixTimestamp(std::chrono::system_clock::time_point date) {
+    using namespace std::chrono;
+    const sys_seconds whole = floor<seconds>(date);
+    const long long diff = whole.time_since_epoch().count();
+    debug("origin 1970-01-01 00:00:00");
+    const auto day = floor<days>(whole);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> clock{whole - day};
+    char line[96];
+    std::snprintf(line, sizeof line, "date.ToUniversalTime() %04d-%02u-%02u %02lld:%02lld:%02lld",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<long long>(clock.hours().count()),
+                  static_cast<long long>(clock.minutes().count()),
+                  static_cast<long long>(clock.seconds().count()));
+    debug(line);
+    debug("diff " + std::to_string(diff));
+    return diff;
+}
+
+std::string MyUtils::GenerateRandomPLayerName(const std::tm& localTime, int millisecond) {
+    return "Player" + std::to_string(localTime.tm_hour) + std::to_string(localTime.tm_min) +
+           std::to_string(localTime.tm_sec) + std::to_string(millisecond);
+}
+
+std::string MyUtils::GenerateRandomPLayerName() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    return GenerateRandomPLayerName(local, static_cast<int>(ms));
 }
 
 }  // namespace hb

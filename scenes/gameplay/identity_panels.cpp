@@ -14,6 +14,7 @@
 #include "progression/geo_country.h"
 #include "progression/identity.h"
 #include "progression/identity_settings.h"
+#include "scenes/gameplay/country_picker.h"
 #include "scenes/shared/ui_build.h"
 
 namespace hb {
@@ -112,6 +113,7 @@ void BuildIdentityPanels(GameManager& gm, Transform& canvas) {
     if (SceneObject* start = gm.startupPanel.Get()) {
         BuildVersusCard(identity, geo, start->transform());
         BuildNameInput(identity, start->transform());
+        BuildCountryPicker(geo, start->transform());
     }
 }
 

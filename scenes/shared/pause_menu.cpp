@@ -26,6 +26,8 @@ namespace {
 constexpr int kPauseCanvasOrder = 800;
 constexpr int kPauseButtonOrder = 20;
 constexpr Color kButton = Color::FromBytes(90, 96, 130);
+constexpr float kSlideInSeconds = 0.35f;
+constexpr float kSlideOutSeconds = 0.25f;
 
 const char* OnOff(bool on) {
     return on ? "On" : "Off";
@@ -51,16 +53,35 @@ void Act(Handle<PauseMenuHandler> owner, void (PauseMenuHandler::*action)()) {
     if (PauseMenuHandler* h = owner.Get()) (h->*action)();
 }
 
+// The card drops in from above, slowing as it lands, and leaves the same way, speeding up.
+// The curves give the share of a screen's height the card is away from its rest.
+AnimationCurve SlideCurve(float seconds, bool arriving) {
+    constexpr int kKeys = 12;
+    AnimationCurve curve;
+    for (int i = 0; i <= kKeys; ++i) {
+        const float u = static_cast<float>(i) / kKeys;
+        const float away = arriving ? (1.0f - u) * (1.0f - u) * (1.0f - u) : u * u * u;
+        curve.AddKey(u * seconds, away);
+    }
+    return curve;
+}
+
 SceneObject& BuildCard(Transform* parent, Handle<PauseMenuHandler> owner) {
     using namespace result_ui;
     SceneObject& root = Scene::Current().CreateObject("PauseMenu", parent);
     PauseMenu& menu = root.AddComponent<PauseMenu>();
+    // The card's canvas comes first: the handler slides the children of the first canvas it
+    // finds, and the shade beneath stays put on its own.
     Canvas& canvas = Canvas::Create("PauseCanvas", kPauseCanvasOrder);
     canvas.transform().SetParent(&root.transform(), false);
     Transform* top = &canvas.transform();
+    Canvas& under = Canvas::Create("PauseShadeCanvas", kPauseCanvasOrder - 1);
+    under.transform().SetParent(&root.transform(), false);
+    menu.shade = under.gameObject();
 
-    // The shade takes every press around the card, so the match beneath sees none.
-    RectTransform& shade = UiFill("pauseShade", top);
+    // The shade takes every press around the card, so the match beneath sees none, also
+    // while the card is still on its way.
+    RectTransform& shade = UiFill("pauseShade", &under.transform());
     shade.gameObject().AddComponent<Image>("", kShade).raycastTarget = true;
     Image& card = UiBlocker("pauseCard", top, {{0.5f, 0.5f}, {0, 0}, {780, 1120}}, "panel", kCard);
     Transform* body = &card.transform();
@@ -100,6 +121,15 @@ SceneObject& BuildCard(Transform* parent, Handle<PauseMenuHandler> owner) {
 
 }  // namespace
 
+void PauseMenu::OnBeginShowing() {
+    if (SceneObject* s = shade.Get()) s->SetActive(true);
+    RefreshLabels();
+}
+
+void PauseMenu::OnBeginHidding() {
+    if (SceneObject* s = shade.Get()) s->SetActive(false);
+}
+
 void PauseMenu::RefreshLabels() {
     if (Text* t = musicLabel.Get()) t->text = std::string("Music: ") + OnOff(MusicOn());
     if (Text* t = soundLabel.Get()) t->text = std::string("Sound: ") + OnOff(SoundOn());
@@ -116,7 +146,6 @@ void PauseMenuHandler::Pause() {
     savedScale_ = Time::timeScale();
     Time::SetTimeScale(0.0f);
     HoldAudio();
-    // Shown without a scripted slide: those step in game time, which has just stopped.
     if (GUIManagerBase* manager = GUIManagerBase::Instance()) {
         manager->ShowGUI(GUIName::UIPauseHandler);
     }
@@ -226,6 +255,13 @@ void BuildPauseMenu(Scene& scene) {
     SceneObject& object = scene.CreateObject("PauseMenuHandler");
     PauseMenuHandler& handler = object.AddComponent<PauseMenuHandler>();
     handler.guiName = "PauseMenu";
+    // The slides run in real time: the game's clock stands still while the menu is open.
+    handler.guiAnimType = GUIAnimationType::Scripting;
+    handler.useUnscaledTime = true;
+    handler.showAnim = GUIAnimShowHide::MoveVertical;
+    handler.hideAnim = GUIAnimShowHide::MoveVertical;
+    handler.showCurve = SlideCurve(kSlideInSeconds, true);
+    handler.hideCurve = SlideCurve(kSlideOutSeconds, false);
     Handle<PauseMenuHandler> owner(handler);
     handler.panelTemplate = {"PauseMenu", [owner](Transform* parent) -> SceneObject& {
                                  return BuildCard(parent, owner);

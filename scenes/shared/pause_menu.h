@@ -10,6 +10,7 @@
 namespace hb {
 
 class Scene;
+class SceneObject;
 class Text;
 
 // The pause card's script: keeps the switch labels in step with the sound manager.
@@ -17,8 +18,12 @@ class PauseMenu : public GUIBase {
 public:
     Handle<Text> musicLabel;
     Handle<Text> soundLabel;
+    // The shade under the card: it takes presses while the menu is up, and goes as soon as
+    // the menu begins to close, when the match runs again under the card sliding away.
+    Handle<SceneObject> shade;
 
-    void OnBeginShowing() override { RefreshLabels(); }
+    void OnBeginShowing() override;
+    void OnBeginHidding() override;
     void RefreshLabels();
 };
 

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,15 +27,26 @@ void Send(std::string_view eventName, std::span<const EventParameter> para) {
     }
 }
 
+// A floating-point parameter must be a number the platform can store: NaN and the
+// infinities have no place in an event, so converting one is a wrong cast.
+double Finite(double d) {
+    if (!std::isfinite(d)) throw std::domain_error("not a finite number: " + std::to_string(d));
+    return d;
+}
+
 struct ToParameterValue {
     decltype(EventParameter::value) operator()(std::monostate) const { return std::string(); }
+    // A bool is a text parameter in its text form, capitalised as the studio's platform
+    // writes it (and as the start-up's own log lines do).
     decltype(EventParameter::value) operator()(bool b) const {
-        return std::string(b ? "true" : "false");
+        return std::string(b ? "True" : "False");
     }
     decltype(EventParameter::value) operator()(int32_t i) const { return std::to_string(i); }
     decltype(EventParameter::value) operator()(int64_t i) const { return i; }
-    decltype(EventParameter::value) operator()(float f) const { return static_cast<double>(f); }
-    decltype(EventParameter::value) operator()(double d) const { return d; }
+    decltype(EventParameter::value) operator()(float f) const {
+        return Finite(static_cast<double>(f));
+    }
+    decltype(EventParameter::value) operator()(double d) const { return Finite(d); }
     decltype(EventParameter::value) operator()(const std::string& s) const { return s; }
 };
 
@@ -65,7 +78,14 @@ void FirebaseManager::LogEvent(std::string_view eventName, const EventMap* para)
     parameters.reserve(para->size());
     for (const auto& [key, value] : *para) {
         if (std::holds_alternative<std::monostate>(value)) continue;
-        parameters.push_back({ValidateFirebaseName(key), std::visit(ToParameterValue{}, value)});
+        // One entry that cannot be converted is left out; the event still goes.
+        try {
+            parameters.push_back(
+                {ValidateFirebaseName(key), std::visit(ToParameterValue{}, value)});
+        } catch (const std::exception& e) {
+            Development::Log(std::string("Wrong cast must fix! Error : ") + e.what(),
+                             LogType::Error);
+        }
     }
     Send(name, parameters);
 }

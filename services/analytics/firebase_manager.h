@@ -20,7 +20,9 @@ namespace hb {
 
 // A value of an event map as callers hand it in. None entries are skipped; 64-bit integers
 // and floating-point values keep their kind; everything else is sent as its text, so a
-// 32-bit integer arrives as its decimal digits.
+// 32-bit integer arrives as its decimal digits and a bool as "True" or "False". An entry
+// that cannot be converted (a floating-point value that is not finite) is logged as a wrong
+// cast and left out.
 using EventValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
 using EventMap = std::vector<std::pair<std::string, EventValue>>;
 
@@ -56,6 +58,8 @@ public:
     void FetchRemoteDataData(bool isTest = false);
     // The keys of the remote configuration, one log line each.
     void DisplayAllKeys() const;
+    // The studio's hook for user properties set once at start-up; this game sets none.
+    void InitFirebaseProperties() {}
     // Hands the defaults to the platform; reads of keys without a fetched value give them.
     void SetDefaults(const RemoteDefaults& defaults);
 

@@ -1,6 +1,7 @@
 #include "services/startup/game_initial_manager.h"
 
 #include "engine/log.h"
+#include "framework/utils/my_utils.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
@@ -83,6 +84,12 @@ Routine GameInitialManager::RoutineInitService() {
 void GameInitialManager::InitialService() {
     ShowLog("GameInitialManager:InitialService");
     Development::SetActiveLog(initSettingData->enable_log_analytics);
+    // The reachability check asks only an address the settings name.
+    if (!initSettingData->internetCheckUrl.empty()) {
+        if (MyUtils* utils = MyUtils::Instance()) {
+            utils->internetCheckUrl = initSettingData->internetCheckUrl;
+        }
+    }
     ShowLog("Finish initialising all third-party services");
 }
 

@@ -8,9 +8,10 @@
 
 namespace hb {
 
-// The build's settings document, assets/settings.json. Only the log switch is read by the
-// game; the rest are deployment values kept together so that a build has one place for
-// them. Keys that are absent keep these defaults; unknown keys are ignored.
+// The build's settings document, assets/settings.json. Only the log switch and the
+// reachability address are read by the game; the rest are deployment values kept together
+// so that a build has one place for them. Keys that are absent keep these defaults; unknown
+// keys are ignored.
 struct InitialSettingData {
     std::string adMediationAndroidAppKey;
     std::string adMediationIosAppKey;
@@ -26,10 +27,13 @@ struct InitialSettingData {
     std::string adNetworkAppId;
     std::string termsPrivacyUrl;
     std::string aboutUsUrl;
+    // What the network reachability check asks ("http(s)://..."); empty: it never asks.
+    std::string internetCheckUrl;
 };
 HB_RECORD(InitialSettingData, adMediationAndroidAppKey, adMediationIosAppKey, is_banner_active,
           is_intertitial_reward_active, attributionDevKey, attributionIosAppId, attributionActive,
-          enable_log_analytics, ios_team_developer_id, adNetworkAppId, termsPrivacyUrl, aboutUsUrl)
+          enable_log_analytics, ios_team_developer_id, adNetworkAppId, termsPrivacyUrl, aboutUsUrl,
+          internetCheckUrl)
 
 inline constexpr const char* kSettingsResource = "settings.json";
 

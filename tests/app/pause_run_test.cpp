@@ -19,6 +19,17 @@ TEST_F(PauseRun, EscapeHoldsTheClockAndQuitEndsTheRunLikeTheQuitCommand) {
     EXPECT_LE(dump["time"].get<double>(), 11.0 / 60.0 + 1e-6);
 }
 
+TEST_F(PauseRun, AClickOnTheSlidingCardWaitsForItToLand) {
+    // The click comes the frame after Escape, while the card is still dropping in; the runner
+    // waits for it and the click resumes. Game time stands still all the while.
+    GameRun run = RunGame(Args("frames 10\nkey escape\nclick pauseResume\nframes 1\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json dump = nlohmann::json::parse(run.out);
+    EXPECT_FALSE(dump.contains("paused"));
+    EXPECT_NEAR(dump["time"].get<double>(), 12.0 / 60.0, 1e-6);  // 11 before, 1 after
+    EXPECT_GT(dump["frame"].get<int>(), 30);
+}
+
 TEST_F(PauseRun, TheAutoplayerResumesAMenuLeftOpen) {
     GameRun run = RunGame(Args("frames 10\nkey escape\nframes 2\nbot on\nframes 120\ndump\n"));
     ASSERT_EQ(run.status, 0) << run.err;

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/screen.h"
 #include "engine/templates.h"
+#include "engine/ui/canvas.h"
 #include "framework/camera/camera_follow.h"
 #include "framework/camera/camera_shake_control.h"
 #include "framework/camera/follow.h"
@@ -13,6 +14,21 @@ namespace hb {
 namespace {
 
 using CameraHelpersTest = test::EngineTest;
+
+TEST_F(CameraHelpersTest, ALinkerGivesItsCanvasTheMainCameraBeforeItsFirstFrame) {
+    Make("other camera").AddComponent<Camera>();
+    SceneObject& main = Make("Main Camera");
+    main.tag = "MainCamera";
+    Camera& camera = main.AddComponent<Camera>();
+    Canvas& canvas = Canvas::Create("hud");
+    auto& linker = Make("linker").AddComponent<CanvasAutoLinkMainCamera>();
+    linker.canvas = canvas;
+    Make("idle linker").AddComponent<CanvasAutoLinkMainCamera>();  // no canvas: nothing to do
+    EXPECT_EQ(canvas.worldCamera.Get(), nullptr);
+    Frames(1);
+    EXPECT_EQ(canvas.worldCamera.Get(), &camera);
+    EXPECT_EQ(CanvasAutoLinkMainCamera::mainCamera(), &camera);
+}
 
 TEST_F(CameraHelpersTest, ShakesAddUpInLengthAndCapTheirAmplitude) {
     auto& shake = Make("cam").AddComponent<CameraShakeControl>();

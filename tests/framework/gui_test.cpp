@@ -5,6 +5,8 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/screen.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -13,6 +15,7 @@
 #include "framework/gui/gui_base.h"
 #include "framework/gui/gui_handler_base.h"
 #include "framework/gui/gui_manager_base.h"
+#include "framework/gui/ui_panels.h"
 
 namespace hb {
 namespace {
@@ -103,6 +106,78 @@ TEST_F(GuiTest, ScriptedSlideRunsItsCurveAndEndsAtRest) {
     EXPECT_FLOAT_EQ(Card().localScale.x, 1.0f);
 }
 
+TEST_F(GuiTest, AMoveSpansTheScreenAsSeenWhateverTheWindowSize) {
+    handler->guiAnimType = GUIAnimationType::Scripting;
+    handler->showAnim = GUIAnimShowHide::MoveVertical;
+    handler->showCurve = AnimationCurve::Linear(0, 1, 0.5f, 0);
+    // 540 x 960 shows the 1080 x 1920 layout at half size: one screen is 1920 canvas units.
+    ASSERT_EQ(Screen::height(), 960);
+    manager->ShowGUI(0);
+    EXPECT_FLOAT_EQ(Card().localPosition.y, handler->oPosition[0].y + 1920.0f);
+}
+
+TEST_F(GuiTest, OnlyARealTimeTransitionRunsWhileTheGameIsPaused) {
+    for (bool unscaled : {true, false}) {
+        handler->guiAnimType = GUIAnimationType::Scripting;
+        handler->useUnscaledTime = unscaled;
+        handler->showAnim = handler->hideAnim = GUIAnimShowHide::MoveVertical;
+        handler->showCurve = AnimationCurve::Linear(0, 1, 0.3f, 0);
+        handler->hideCurve = AnimationCurve::Linear(0, 0, 0.3f, 1);
+        Time::SetTimeScale(0.0f);
+        ASSERT_TRUE(manager->ShowGUI(0));
+        const float start = Card().localPosition.y;
+        Frames(6);
+        EXPECT_EQ(Card().localPosition.y < start, unscaled) << unscaled;
+        EXPECT_TRUE(manager->InTransition(Card().gameObject())) << unscaled;
+        Frames(30);
+        EXPECT_EQ(handler->status, unscaled ? GUIStatus::Showed : GUIStatus::Showing);
+        EXPECT_EQ(manager->InTransition(Card().gameObject()), !unscaled);
+        manager->HideGUI(0);
+        Frames(30);
+        EXPECT_EQ(handler->status, unscaled ? GUIStatus::Hidden : GUIStatus::Hiding);
+        // Game time comes back: the scaled one finishes too.
+        Time::SetTimeScale(1.0f);
+        Frames(30);
+        EXPECT_EQ(handler->status, GUIStatus::Hidden) << unscaled;
+        EXPECT_FALSE(manager->InTransition(Card().gameObject()));
+    }
+}
+
+TEST_F(GuiTest, TheClonedCanvasIsAnOverlayGivenTheGuiCamera) {
+    Camera& camera = Make("gui camera").AddComponent<Camera>();
+    handler->guiCamera = camera;
+    manager->ShowGUI(0);
+    Canvas* canvas = handler->guiCanvas.Get();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(canvas->worldCamera.Get(), &camera);
+}
+
+TEST_F(GuiTest, TheGamesPanelsShowAndHideThroughTheirBases) {
+    auto& shop = Make("shop handler 2").AddComponent<UIShopHandler>();
+    shop.panelTemplate = {"ui shop", [this](Transform* parent) -> SceneObject& {
+                              SceneObject& root = scene->CreateObject("uiShop", parent);
+                              root.AddComponent<UIShop>();
+                              RectTransform& canvas =
+                                  RectTransform::Create("canvas", &root.transform());
+                              canvas.gameObject().AddComponent<Canvas>();
+                              return root;
+                          }};
+    manager->listHandler = {Handle<GUIHandlerBase>(), &shop};
+    EXPECT_FALSE(manager->ShowGUI(GUIName::UIGamePlayHandler));  // an empty slot
+    EXPECT_TRUE(manager->ShowGUI(GUIName::UIShopHandler));
+    EXPECT_EQ(manager->GetHandler<UIShopHandler>(GUIName::UIShopHandler), &shop);
+    EXPECT_EQ(manager->GetHandler<UIMainMenuHandler>(GUIName::UIShopHandler), nullptr);
+    UIShop* panel = manager->GetGUI<UIShop>(GUIName::UIShopHandler);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(manager->IsShowed(GUIName::UIShopHandler));
+    panel->Hide({});
+    EXPECT_EQ(shop.status, GUIStatus::Hidden);
+    EXPECT_TRUE(panel->Show({}));
+    EXPECT_TRUE(manager->IsShowed(GUIName::UIShopHandler));
+    EXPECT_TRUE(manager->IsGUI(GUIName::UIShopHandler, *panel));
+}
+
 TEST_F(GuiTest, ACurveWithOneKeyLeavesTheTransitionStuck) {
     handler->guiAnimType = GUIAnimationType::Scripting;
     handler->showAnim = GUIAnimShowHide::RotateZ;
@@ -165,6 +240,26 @@ TEST_F(GuiAnimationTest, ScrollIntEndsOnItsTargetInBothModes) {
         Frames(30);
         EXPECT_EQ(text.text, "100") << routine;
         EXPECT_EQ(cycles, 1);
+    }
+}
+
+TEST_F(GuiAnimationTest, DuringAPauseOnlyARealTimeElementMoves) {
+    Time::SetTimeScale(0.0f);
+    for (bool routine : {false, true}) {
+        for (bool unscaled : {false, true}) {
+            SceneObject& o = Make("count");
+            Text& text = o.AddComponent<Text>();
+            auto& anim = o.AddComponent<GUIAnimation>();
+            anim.animType = GUIAnimType::ScrollInt;
+            anim.toInt = 100;
+            anim.textBox = text;
+            anim.useUnscaledTime = unscaled;
+            anim.animCurve = AnimationCurve::Linear(0, 0, 0.5f, 1);
+            anim.PlayGUIAnimation({false, true, routine});
+            Frames(40);
+            EXPECT_EQ(text.text == "100", unscaled) << routine << unscaled;
+            EXPECT_EQ(anim.running(), !unscaled) << routine << unscaled;
+        }
     }
 }
 

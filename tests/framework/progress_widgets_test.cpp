@@ -21,9 +21,12 @@ TEST_F(ProgressWidgetsTest, BarFillClampsAndPrintsTenthsOfItsHitPoints) {
     SceneObject& o = Make("bar");
     auto& bar = o.AddComponent<BarFill>();
     Image& fill = o.AddComponent<Image>();
-    Text& hp = Make("hp").AddComponent<Text>();
+    SceneObject& label = Make("hp");
+    Text& hp = label.AddComponent<Text>();
+    auto& outlined = label.AddComponent<TextMeshOutLine>();
+    outlined.textmeshs = {hp};
     bar.img = fill;
-    bar.textHp = hp;
+    bar.textHp = outlined;
     Frames(1);
 
     bar.Set(-0.2f, 1.0f);
@@ -40,6 +43,47 @@ TEST_F(ProgressWidgetsTest, BarFillClampsAndPrintsTenthsOfItsHitPoints) {
         Frames(600);
         EXPECT_EQ(hp.text, c.text) << c.ratio;
         EXPECT_NEAR(fill.fillAmount(), c.ratio, 1e-3f);
+    }
+}
+
+TEST_F(ProgressWidgetsTest, OutlinedTextUsesCopiesWhenItHasThemAndItsOwnRimOtherwise) {
+    const Color ink = Color::FromBytes(250, 240, 200), rim = Color::FromBytes(30, 20, 60);
+    for (int copies : {0, 4, 5}) {
+        SceneObject& holder = Make("score");
+        auto& outlined = holder.AddComponent<TextMeshOutLine>();
+        outlined.Colors = {ink, rim};
+        outlined.gap = 3.0f;
+        outlined.gapz = 0.5f;
+        outlined.ColorForMain = Color::white;
+        for (int i = 0; i <= copies; ++i) {
+            SceneObject& t = Make("text" + std::to_string(i), &holder.transform());
+            t.transform().localPosition = {7, 7, 7};
+            outlined.textmeshs.push_back(t.AddComponent<Text>());
+        }
+        outlined.Arrange();
+        outlined.Set("12");
+        Text& main = *outlined.textmeshs[0];
+        EXPECT_EQ(main.transform().localPosition, glm::vec3(0.0f)) << copies;
+        EXPECT_EQ(main.color, ink);
+        EXPECT_EQ(main.outline.enabled, copies == 0) << copies;
+        if (copies == 0) {
+            EXPECT_EQ(main.outline.color, rim);
+            EXPECT_EQ(main.outline.distance, glm::vec2(3.0f, -3.0f));
+        }
+        const glm::vec3 offsets[] = {{3, 0, 0.5f}, {-3, 0, 0.5f}, {0, 3, 0.5f}, {0, -3, 0.5f}};
+        for (int i = 1; i <= copies; ++i) {
+            Text& copy = *outlined.textmeshs[i];
+            EXPECT_EQ(copy.text, "12");
+            if (i > 4) {  // only four places around the text
+                EXPECT_EQ(copy.transform().localPosition, glm::vec3(7.0f));
+                continue;
+            }
+            EXPECT_EQ(copy.transform().localPosition, offsets[i - 1]) << i;
+            EXPECT_EQ(copy.color, rim);
+        }
+        outlined.SetMain();
+        EXPECT_EQ(main.color, Color::white);
+        EXPECT_EQ(main.text, "12");
     }
 }
 

@@ -164,5 +164,35 @@ TEST_F(GeoCountryTest, ChangeFlagPicksTheFlagNamedByTheCode) {
     }
 }
 
+TEST_F(GeoCountryTest, APickedCountryIsStoredAndALateAnswerDoesNotOverruleIt) {
+    LocalHttpServer slow({200, R"({"countryCode":"DE"})", false, {}, 20});
+    StartScene(slow.origin());
+    ASSERT_TRUE(geo->lookupPending());
+    EXPECT_FALSE(GeoCountry::CountryKnown());
+    EXPECT_TRUE(geo->PickCountry("FR"));
+    EXPECT_FALSE(geo->lookupPending());
+    EXPECT_TRUE(GeoCountry::CountryKnown());
+    Settle();
+    EXPECT_EQ(GSystem::userData->countryCode, "FR");
+    EXPECT_EQ(flag->sprite, "FR");
+    // Stored like a looked-up code: the next start shows it and asks nobody.
+    LocalHttpServer up({200, R"({"countryCode":"GB"})"});
+    RestartScene(up.origin());
+    Settle();
+    EXPECT_EQ(GSystem::userData->countryCode, "FR");
+    EXPECT_TRUE(up.requests().empty());
+}
+
+TEST_F(GeoCountryTest, OnlyAFlagOfTheListCanBePicked) {
+    StartScene("");
+    LogCapture log;
+    for (const char* odd : {"ZZ", "fr", "", "../FR", "FRA", "CA"}) {
+        EXPECT_FALSE(geo->PickCountry(odd)) << odd;
+        EXPECT_EQ(GSystem::userData->countryCode, "") << odd;
+        EXPECT_EQ(flag->sprite, kPlaceholder) << odd;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 6);
+}
+
 }  // namespace
 }  // namespace hb::test

@@ -63,6 +63,8 @@ protected:
         ASSERT_TRUE(object->activeInHierarchy()) << name;
         object->GetComponent<Button>()->onClick.Invoke();
     }
+    // The card's slides take real time; this is longer than either.
+    void Settle() { Frames(30); }
     bool CardShown() {
         SceneObject* card = scene->Find("pauseCard");
         return card && card->activeInHierarchy();
@@ -86,10 +88,12 @@ TEST_F(PauseMenuTest, EscapeHoldsGameTimeAndRoutinesAndGivesBackTheScaleItFound)
     EXPECT_FALSE(timer.rang);
 
     Escape();
-    EXPECT_FALSE(CardShown());
+    EXPECT_TRUE(CardShown());  // on its way out, with the game running again
     EXPECT_FALSE(pause->paused());
     EXPECT_EQ(Time::timeScale(), 0.5f);
-    Frames(70);  // 0.58 s of game time at half speed
+    Settle();
+    EXPECT_FALSE(CardShown());
+    Frames(40);  // 0.58 s of game time at half speed in all
     EXPECT_TRUE(timer.rang);
 }
 
@@ -105,9 +109,42 @@ TEST_F(PauseMenuTest, AScaleSetDuringThePauseIsTheOneResumed) {
     EXPECT_EQ(Time::time(), heldAt);
     setter.next = 0.25f;
     Frames(1);
-    Click("pauseResume");
-    EXPECT_FALSE(CardShown());
+    Click("pauseResume");  // while the card is still coming in
     EXPECT_EQ(Time::timeScale(), 0.25f);
+    Settle();
+    EXPECT_FALSE(CardShown());
+}
+
+TEST_F(PauseMenuTest, TheCardSlidesInAndOutWhileGameTimeStandsStill) {
+    Escape();
+    const float heldAt = Time::time();
+    const float rest = pause->oPosition.at(0).y;
+    float last = scene->Find("pauseCard")->transform().localPosition.y;
+    EXPECT_GT(last, rest + 500.0f);  // it comes from above the screen
+    for (int i = 0; i < 3; ++i) {
+        Frames(4);
+        const float y = scene->Find("pauseCard")->transform().localPosition.y;
+        EXPECT_LT(y, last) << i;
+        last = y;
+    }
+    EXPECT_EQ(pause->status, GUIStatus::Showing);
+    Settle();
+    EXPECT_EQ(pause->status, GUIStatus::Showed);
+    EXPECT_FLOAT_EQ(scene->Find("pauseCard")->transform().localPosition.y, rest);
+    EXPECT_EQ(Time::time(), heldAt);
+    // Only the card moves: the shade covers the screen from the first frame, and goes as soon
+    // as the game runs again.
+    SceneObject& shade = *pause->GetGUI<PauseMenu>()->shade;
+    EXPECT_TRUE(shade.activeInHierarchy());
+    Escape();
+    EXPECT_EQ(pause->status, GUIStatus::Hiding);
+    EXPECT_FALSE(shade.activeInHierarchy());
+    Frames(4);
+    EXPECT_GT(scene->Find("pauseCard")->transform().localPosition.y, rest);
+    Settle();
+    EXPECT_EQ(pause->status, GUIStatus::Hidden);
+    Escape();
+    EXPECT_TRUE(shade.activeInHierarchy());
 }
 
 TEST_F(PauseMenuTest, PressesOnTheMenuAndItsButtonNeverReachTheMatch) {
@@ -116,10 +153,13 @@ TEST_F(PauseMenuTest, PressesOnTheMenuAndItsButtonNeverReachTheMatch) {
     TapAt(CentreOf("pauseButton"));
     ASSERT_TRUE(pause->paused());
     EXPECT_EQ(gm.phase, GameManager::kAimPrompt);
+    TapAt(CentreOf("pauseShade") + glm::vec2(0.0f, 400.0f));  // the card still on its way
+    Settle();
     TapAt(CentreOf("pauseCard"));
     TapAt(CentreOf("pauseShade") + glm::vec2(0.0f, 400.0f));
     EXPECT_EQ(gm.phase, GameManager::kAimPrompt);
     Escape();
+    Settle();
     TapAt(CentreOf("pauseButton") - glm::vec2(200.0f, 200.0f));  // the arena takes this one
     EXPECT_EQ(gm.phase, GameManager::kThrowing);
     // While throwing (the first tap threw; the hand has its ball again), a tap on the pause
@@ -129,6 +169,7 @@ TEST_F(PauseMenuTest, PressesOnTheMenuAndItsButtonNeverReachTheMatch) {
     ASSERT_FALSE(Player::Instance()->recharging);
     TapAt(CentreOf("pauseButton"));
     ASSERT_TRUE(pause->paused());
+    Settle();
     TapAt(CentreOf("pauseCard"));
     EXPECT_FALSE(Player::Instance()->recharging);
 }

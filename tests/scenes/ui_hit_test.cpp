@@ -33,6 +33,7 @@ namespace {
 const std::set<std::string> kDeliberateBlockers = {
     "victoryShade", "lossShade", "hatUnlockProgressShade", "ratingPanel", "rareItemProgressPanel",
     "debugPanel",   "adVideo",   "adInterstitial",
+    "countryPicker", "countryCard",
 };
 
 class UiHitTest : public ScenesFixture {

@@ -213,12 +213,13 @@ TEST_F(FirebaseManagerTest, AMapBecomesParametersInItsOrderWithItsKinds) {
         {"skipped", std::monostate{}},
         {"word", std::string("hi")},
         {"flag", true},
+        {"off", false},
     };
     FirebaseManager::LogEvent("level end", &map);
     ASSERT_EQ(platform->events.size(), 1u);
     const auto& e = platform->events[0];
     EXPECT_EQ(e.name, "level_end");
-    ASSERT_EQ(e.parameters.size(), 6u);
+    ASSERT_EQ(e.parameters.size(), 7u);
     using V = decltype(EventParameter::value);
     const std::pair<std::string, V> expected[] = {
         {"small_number", std::string("7")},
@@ -226,9 +227,10 @@ TEST_F(FirebaseManagerTest, AMapBecomesParametersInItsOrderWithItsKinds) {
         {"ratio", 0.5},
         {"exact", 0.25},
         {"word", std::string("hi")},
-        {"flag", std::string("true")},
+        {"flag", std::string("True")},
+        {"off", std::string("False")},
     };
-    for (size_t i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(e.parameters[i].name, expected[i].first);
         EXPECT_EQ(e.parameters[i].value, expected[i].second) << expected[i].first;
     }
@@ -240,6 +242,21 @@ TEST_F(FirebaseManagerTest, AMapBecomesParametersInItsOrderWithItsKinds) {
     EXPECT_EQ(platform->events[1].name, "no_params");
     EXPECT_THAT(platform->events[1].parameters, IsEmpty());
     EXPECT_THAT(platform->events[2].parameters, IsEmpty());
+}
+
+TEST_F(FirebaseManagerTest, AnEntryThatCannotBeConvertedIsAWrongCastAndLeftOut) {
+    LogCapture log;
+    const EventMap map = {
+        {"nan", std::numeric_limits<double>::quiet_NaN()},
+        {"kept", int64_t{3}},
+        {"inf", std::numeric_limits<float>::infinity()},
+    };
+    FirebaseManager::LogEvent("odd values", &map);
+    ASSERT_EQ(platform->events.size(), 1u);
+    ASSERT_EQ(platform->events[0].parameters.size(), 1u);
+    EXPECT_EQ(platform->events[0].parameters[0].name, "kept");
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("Wrong cast must fix! Error : "));
 }
 
 TEST_F(FirebaseManagerTest, ARefusedEventIsLoggedAndTheGameGoesOn) {

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "framework/utils/my_utils.h"
 #include "services/startup/remote_config_defaults.h"
 #include "startup_fixture.h"
 
@@ -37,6 +38,21 @@ TEST_F(GameInitialManagerTest, TheFirstFrameStartsBothFacadesAndMarksTheStartUpD
     EXPECT_TRUE(initial->InitSettingData()->is_banner_active);  // absent keeps its default
     EXPECT_EQ(platform->dependencyChecks, 1);
     EXPECT_EQ(social->inits, 1);
+}
+
+TEST_F(GameInitialManagerTest, TheReachabilityCheckGetsTheAddressTheSettingsName) {
+    BuildStartup(R"({"internetCheckUrl": "http://127.0.0.1:9/ping"})");
+    Frames(12);  // past the start-up's delay
+    SceneObject* holder = scene->Find(MyUtils::kTypeName);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetComponent<MyUtils>()->internetCheckUrl, "http://127.0.0.1:9/ping");
+}
+
+TEST_F(GameInitialManagerTest, WithoutAnAddressNothingIsSetUpToAsk) {
+    BuildStartup(R"({"aboutUsUrl": "https://example.org"})");
+    Frames(12);
+    EXPECT_TRUE(initial->isInitial);
+    EXPECT_EQ(scene->Find(MyUtils::kTypeName), nullptr);
 }
 
 // What each kind of settings document leads to, 0.1 s after the first frame and not before.
