@@ -114,9 +114,9 @@ void Bot::BeforeFrame(double frameStep) {
         return;
     }
     shopping_ = ShopVisit::Buy;
-    if (gm->phase != lastPhase_) {
+    if (static_cast<int>(gm->phase) != lastPhase_) {
         if (gm->phase == GameManager::kStartPanel) tries_.clear();
-        lastPhase_ = gm->phase;
+        lastPhase_ = static_cast<int>(gm->phase);
         wait_ = kButtonPatience;
         gaugeSeen_ = false;
     }
@@ -138,7 +138,10 @@ void Bot::BeforeFrame(double frameStep) {
         case GameManager::kChestroom:
             OpenChests();
             break;
-        default:
+        case GameManager::kLineUp:
+        case GameManager::kFight:
+        case GameManager::kResult:
+        case GameManager::kBossIntro:
             if (hand_ != Hand::Up) {
                 Input::QueueRelease();
                 hand_ = Hand::Up;
@@ -182,7 +185,7 @@ void Bot::Throw(double frameStep) {
             float best = 1e9f;
             for (const Handle<Fighter>& handle : battle->fighters) {
                 const Fighter* f = handle.Get();
-                if (!f || f->dead || f->color != 0) continue;
+                if (!f || f->dead || f->color != ColorCode::kGrey) continue;
                 const glm::vec3 p = f->transform().position();
                 int tried = 0;
                 for (const auto& [id, n] : tries_) {
@@ -234,16 +237,16 @@ void Bot::Throw(double frameStep) {
 // Presses when the pointer should be at the centre after a human reaction; the reaction is
 // drawn once per gauge, so some stops land off centre.
 void Bot::StopGauge(double frameStep) {
-    GameManager& gm = *GameManager::Instance();
+    GameManager& gm = GameManager::Required();
     if (!gaugeSeen_) {
         gaugeSeen_ = true;
         reaction_ = kReactionMean + kReactionSpread * Jitter();
-        lastRot_ = gm.rot;
+        lastRot_ = gm.gauge.rot;
         if (hand_ != Hand::Up) Input::QueueRelease();
         hand_ = Hand::Up;
         return;
     }
-    const float rot = gm.rot;
+    const float rot = gm.gauge.rot;
     const bool closing = std::abs(rot) < std::abs(lastRot_);
     lastRot_ = rot;
     if (!closing || hand_ != Hand::Up) return;
@@ -276,7 +279,7 @@ void Bot::Shop() {
         if (!shop) TakeButtons();
         return;
     }
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     const int slot = shop->shopIndex;
     glm::vec2 point;
     if (shopping_ == ShopVisit::Buy) {

@@ -15,6 +15,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "framework/device/fps_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "match/ball.h"
 #include "match/bomb.h"
@@ -47,8 +48,8 @@ int BoxColor(const SceneObject& box) {
     if (children.empty() || !fm) return 0;
     const MeshRenderer* look = children.front()->gameObject().GetComponent<MeshRenderer>();
     if (!look) return 0;
-    if (look->material() == fm->red) return 1;
-    if (look->material() == fm->green) return 2;
+    if (look->material() == fm->assets.red) return 1;
+    if (look->material() == fm->assets.green) return 2;
     return 0;
 }
 
@@ -84,8 +85,8 @@ nlohmann::ordered_json DumpBalls() {
         const SceneObject* o = handle.Get();
         const Ball* ball = o && o->activeInHierarchy() ? o->GetComponent<Ball>() : nullptr;
         if (!ball) continue;
-        balls.push_back({{"color", ball->color},
-                         {"owner", ball->color == 1 ? "player" : "opponent"},
+        balls.push_back({{"color", Code(ball->color)},
+                         {"owner", ball->color == ColorCode::kRed ? "player" : "opponent"},
                          {"flying", ball->InFlight()},
                          {"pos", DumpVec3(o->transform().position())},
                          {"velocity", DumpVec3(ball->Velocity())}});
@@ -115,9 +116,9 @@ nlohmann::ordered_json DumpBombs(const GameManager& gm) {
     nlohmann::ordered_json bombs = nlohmann::ordered_json::array();
     for (const Handle<Bomb>& handle : gm.bombs) {
         if (const Bomb* bomb = handle.Get()) {
-            bombs.push_back({{"color", bomb->color},
+            bombs.push_back({{"color", Code(bomb->color)},
                              {"pos", DumpVec3(bomb->transform().position())},
-                             {"painted", bomb->color != 0},
+                             {"painted", bomb->color != ColorCode::kGrey},
                              {"sinking", Sinking(gm)}});
         }
     }
@@ -125,8 +126,8 @@ nlohmann::ordered_json DumpBombs(const GameManager& gm) {
 }
 
 nlohmann::ordered_json DumpGauge(const GameManager& gm) {
-    const int band = GameManager::GaugeBand(gm.rot);
-    return {{"angle", Rounded(gm.rot)},
+    const int band = GameManager::GaugeBand(gm.gauge.rot);
+    return {{"angle", Rounded(gm.gauge.rot)},
             {"band", band},
             {"level", GameManager::FriendshipLevelOfBand(band)}};
 }
@@ -152,6 +153,10 @@ void AddFighterDetails(const Fighter& f, nlohmann::ordered_json& out) {
     out["skin"] = f.SkinIndex();
     out["items"] = {
         {"weapon", f.ItemIndex(0)}, {"shield", f.ItemIndex(1)}, {"hat", f.ItemIndex(2)}};
+}
+
+nlohmann::ordered_json DumpGraphics(const FPSManager& fps) {
+    return {{"band", fps.bandLevel()}, {"renderScale", Rounded(fps.bandRenderScale())}};
 }
 
 nlohmann::ordered_json DrainSounds(SoundManagerBase& sounds, uint64_t& dropped) {

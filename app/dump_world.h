@@ -5,6 +5,7 @@
 
 namespace hb {
 
+class FPSManager;
 class Fighter;
 class GameManager;
 class Opponent;
@@ -32,6 +33,10 @@ nlohmann::ordered_json DumpGauge(const GameManager& gm);
 void AddOpponentThrow(const Opponent& opponent, nlohmann::ordered_json& out);
 // A fighter's steering, animation and dress, added to its object.
 void AddFighterDetails(const Fighter& f, nlohmann::ordered_json& out);
+// The starting quality the machine's band chose: its graphic level and the share of the
+// screen the 3D view is drawn at. What a window's frame watch makes of it later is left out,
+// since it follows the real time frames take: a recorded run and its replay dump the same.
+nlohmann::ordered_json DumpGraphics(const FPSManager& fps);
 // The effects started since the last call, oldest first; empties the manager's list.
 nlohmann::ordered_json DrainSounds(SoundManagerBase& sounds, uint64_t& dropped);
 

@@ -15,6 +15,7 @@
 #include "app/dump_world.h"
 #include "app/script_edits.h"
 #include "app/script_runner.h"
+#include "app/script_social.h"
 #include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -32,6 +33,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "framework/device/fps_manager.h"
+#include "framework/effects/effect_manager_base.h"
+#include "framework/effects/pool_particle.h"
 #include "framework/sound/sound_manager_base.h"
 #include "match/game_manager.h"
 #include "match/opponent.h"
@@ -47,6 +51,7 @@
 #include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
+#include "services/social/facebook_manager.h"
 
 namespace hb {
 namespace {
@@ -97,8 +102,8 @@ nlohmann::ordered_json DumpBattle(const FightManager& fm) {
         const glm::vec3 p = f->transform().position();
         nlohmann::ordered_json item;
         item["name"] = f->gameObject().name;
-        item["color"] = f->color;
-        item["state"] = f->state;
+        item["color"] = Code(f->color);
+        item["state"] = static_cast<int>(f->state);
         item["dead"] = f->dead;
         item["hit"] = f->hit;
         item["boss"] = f->boss;
@@ -184,9 +189,8 @@ bool GameSession::LoadScript() {
         SetPreference(key, value);
         return true;
     };
-    hooks.social = [](const std::string& mode, std::string& err) {
-        return SetSocialMode(mode, err);
-    };
+    hooks.social = [](const std::string& word, const std::string& text, const std::string& value,
+                      std::string& err) { return RunSocialCommand(word, text, value, err); };
     hooks.seed = [](uint32_t seed) { Random::InitState(seed); };
     hooks.changed = [this](const ScriptCommand& command) {
         if (recorder_.IsOpen()) recorder_.Command(command);
@@ -204,7 +208,7 @@ bool GameSession::LoadScript() {
         return true;
     };
     hooks.phase = []() -> std::optional<int> {
-        if (GameManager* gm = GameManager::Instance()) return gm->phase;
+        if (GameManager* gm = GameManager::Instance()) return static_cast<int>(gm->phase);
         return std::nullopt;
     };
     hooks.findButton = [](const std::string& name, float& x, float& y, std::string& err) {
@@ -265,8 +269,11 @@ bool GameSession::LoadScript() {
 // its script would otherwise gather them forever.
 void GameSession::StartLogCollection() {
     // The lines logged while the game started, which the engine log still holds.
-    for (std::string& line : Log::Recent(SIZE_MAX)) KeepLogLine(std::move(line));
+    // The platform's own lines (the window's audio device, its band) are left out, so the same
+    // run dumps the same log on every machine, in a window or headless.
+    for (std::string& line : Log::Recent(SIZE_MAX, false)) KeepLogLine(std::move(line));
     logSink_ = Log::AddSink([this](LogLevel level, std::string_view message) {
+        if (Log::WritingPlatformLine()) return;
         std::string line = Log::LevelName(level);
         line += ": ";
         line += message;
@@ -293,6 +300,13 @@ void GameSession::StopLogCollection() {
 
 void GameSession::SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook) {
     screenshot_ = std::move(hook);
+}
+
+// The facade is built with the first scene and outlives every later load, so setting it once
+// is enough.
+void GameSession::SetScreenCapture(ScreenCapture capture) {
+    if (FacebookManager* facebook = FacebookManager::Instance())
+        facebook->captureScreenPng = std::move(capture);
 }
 
 GameSession::Outcome GameSession::RunFrame() {
@@ -357,7 +371,7 @@ std::string GameSession::DumpState(bool forget) {
     // Rounded so that 42 frames read 0.7, not the float sum's 0.699999988.
     dump["time"] = std::round(Time::timeAsDouble() * 1e6) / 1e6;
     dump["scene"] = scene_->name();
-    if (GameManager* gm = GameManager::Instance()) dump["phase"] = gm->phase;
+    if (GameManager* gm = GameManager::Instance()) dump["phase"] = static_cast<int>(gm->phase);
     // The record exactly as it is saved, so a bug report carries the player's progress.
     if (std::string record = GSystem::RecordJson(); !record.empty()) {
         dump["record"] = nlohmann::ordered_json::parse(record);
@@ -372,20 +386,30 @@ std::string GameSession::DumpState(bool forget) {
     }
     if (nlohmann::ordered_json camera = DumpCamera(); !camera.is_null()) dump["camera"] = camera;
     if (nlohmann::ordered_json theme = DumpTheme(); !theme.is_null()) dump["theme"] = theme;
+    if (FPSManager* fps = FPSManager::Instance()) dump["graphics"] = DumpGraphics(*fps);
     if (PauseMenuHandler* pause = PauseMenuHandler::Find(); pause && pause->paused()) {
         dump["paused"] = true;
     }
     if (ObjectPool::Instance()) dump["balls"] = DumpBalls();
-    // Pooled objects by name: how many are handed out and how many copies exist.
+    // Pooled objects by name: how many are handed out and how many copies exist, the object
+    // pool's and then the effect manager's.
     if (ObjectPool* pool = ObjectPool::Instance()) {
         nlohmann::ordered_json counts = nlohmann::ordered_json::object();
-        for (const Handle<SceneObject>& handle : pool->pool) {
-            SceneObject* o = handle.Get();
-            if (!o) continue;
-            nlohmann::ordered_json& entry = counts[o->name];
+        auto count = [&counts](const std::string& name, bool active) {
+            nlohmann::ordered_json& entry = counts[name];
             if (entry.is_null()) entry = {{"active", 0}, {"total", 0}};
             entry["total"] = entry["total"].get<int>() + 1;
-            if (o->activeSelf()) entry["active"] = entry["active"].get<int>() + 1;
+            if (active) entry["active"] = entry["active"].get<int>() + 1;
+        };
+        for (const Handle<SceneObject>& handle : pool->pool) {
+            if (SceneObject* o = handle.Get()) count(o->name, o->activeSelf());
+        }
+        if (EffectManagerBase* effects = EffectManagerBase::Instance()) {
+            for (const Handle<PoolParticle>& handle : effects->copies()) {
+                if (PoolParticle* p = handle.Get()) {
+                    count(p->poolName, p->gameObject().activeSelf());
+                }
+            }
         }
         dump["pool"] = std::move(counts);
     }
@@ -420,6 +444,8 @@ std::string GameSession::DumpState(bool forget) {
                        {"interstitials", counts.interstitials},
                        {"banner", counts.banner}};
     }
+    if (nlohmann::ordered_json social = DumpSocial(); !social.is_null())
+        dump["social"] = std::move(social);
     // Reading the sounds empties their list, so a look that forgets nothing goes without them.
     if (SoundManagerBase* sounds = SoundManagerBase::Instance(); sounds && forget) {
         uint64_t dropped = 0;

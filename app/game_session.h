@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame_stats.h"
 #include "app/input_recorder.h"
@@ -34,6 +36,9 @@ public:
     // headless one) before this.
     bool LoadScript();
     void SetScreenshotHook(std::function<bool(const std::string&, std::string&)> hook);
+    // How the social facade reads the screen it shares: the frame drawn now, as PNG bytes.
+    using ScreenCapture = std::function<std::optional<std::vector<uint8_t>>(std::string& why)>;
+    void SetScreenCapture(ScreenCapture capture);
 
     // One fixed frame, with the script (while it lasts) acting before it. ScriptFinished
     // means the script has just ended and no frame ran; later calls run frames without it.

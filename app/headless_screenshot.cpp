@@ -13,7 +13,7 @@ HeadlessScreenshots::HeadlessScreenshots(GameSession& session, int width, int he
 
 HeadlessScreenshots::~HeadlessScreenshots() = default;
 
-bool HeadlessScreenshots::Take(const std::string& file, std::string& error) {
+bool HeadlessScreenshots::Draw(std::string& error) {
     // As in the window: before the first frame nothing has laid the scene out.
     if (Time::frameCount() == 0) {
         error = "screenshot before the first frame: nothing is drawn yet (put 'frames 1' first)";
@@ -35,7 +35,16 @@ bool HeadlessScreenshots::Take(const std::string& file, std::string& error) {
         return false;
     }
     renderer_->DrawOffscreen(session_.scene(), width_, height_);
-    return renderer_->SaveScreenshot(file, error);
+    return true;
+}
+
+bool HeadlessScreenshots::Take(const std::string& file, std::string& error) {
+    return Draw(error) && renderer_->SaveScreenshot(file, error);
+}
+
+std::optional<std::vector<uint8_t>> HeadlessScreenshots::CapturePng(std::string& error) {
+    if (!Draw(error)) return std::nullopt;
+    return renderer_->EncodePng(error);
 }
 
 }  // namespace hb

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -22,8 +25,12 @@ public:
     HeadlessScreenshots& operator=(const HeadlessScreenshots&) = delete;
 
     bool Take(const std::string& file, std::string& error);
+    // The same frame as PNG bytes, for the social network's screen sharing.
+    std::optional<std::vector<uint8_t>> CapturePng(std::string& error);
 
 private:
+    bool Draw(std::string& error);
+
     GameSession& session_;
     int width_, height_;
     std::unique_ptr<OffscreenGl> gl_;  // outlives the renderer, whose GL objects it holds

@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
             session.SetScreenshotHook([&screenshots](const std::string& file, std::string& err) {
                 return screenshots.Take(file, err);
             });
+            session.SetScreenCapture(
+                [&screenshots](std::string& why) { return screenshots.CapturePng(why); });
             if (!session.LoadScript()) {
                 std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
                 return 3;

@@ -1,7 +1,6 @@
 #include "app/script.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -12,6 +11,8 @@
 #include <system_error>
 
 #include "engine/input.h"
+#include "engine/key_names.h"
+#include "engine/number_text.h"
 
 namespace hb {
 namespace {
@@ -103,7 +104,7 @@ template <typename T>
 std::optional<T> ParseWhole(std::string_view word) {
     T value{};
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    auto [ptr, ec] = FromChars(word.data(), end, value);
     if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
     return value;
 }
@@ -160,7 +161,7 @@ std::string Choice(std::string_view command, std::string_view arg,
 bool IsKnownKey(std::string_view key) {
     // "f01" is not a key name anywhere.
     if (key.size() > 1 && key[0] == 'f' && key[1] == '0') return false;
-    return KeyFromName(key).has_value();
+    return KeyFromName(key).has_value() || IsSdlKeyName(key);
 }
 
 // Runs each coordinate-like argument through the same check with its label.
@@ -225,15 +226,19 @@ std::string ParseName(const Words& w, ScriptCommand& out) {
 }
 
 // Key names are matched whatever their case: people write F12 as often as f12.
+// "key K": K is SDL's name for the key in any case, and may hold blanks ("key Left Ctrl").
 std::string ParseKey(const Words& w, ScriptCommand& out) {
-    std::string key(w.args[0]);
+    std::string key;
+    for (std::string_view word : w.args) {
+        if (!key.empty()) key += ' ';
+        key += word;
+    }
     for (char& c : key) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     if (!IsKnownKey(key)) {
-        return "'key' does not know the key " + Quote(w.args[0]) +
-               " (keys: a to z, space, escape, return, backspace, left, right, up, down, f1 to "
-               "f12)";
+        return "'key' does not know the key " + Quote(w.afterCommand) +
+               " (keys: SDL's key names, such as a, f12, escape, left ctrl, keypad 1)";
     }
     out.name = std::move(key);
     return {};
@@ -279,8 +284,30 @@ std::string ParseSet(const Words& w, ScriptCommand& out) {
     return {};
 }
 
+// "social MODE" with MODE on, decline or offline; or an action on the social facade:
+// "social login|logout|publish", "social share [MESSAGE...]", "social invite URL [IMAGE_URL]".
 std::string ParseSocial(const Words& w, ScriptCommand& out) {
-    return Choice(w.command, w.args[0], {"on", "decline", "offline"}, out);
+    const std::string_view word = w.args[0];
+    if (word == "share") {
+        out.name = std::string(word);
+        out.text = std::string(w.afterFirstArg);
+        return {};
+    }
+    if (word == "invite") {
+        if (w.args.size() < 2 || w.args.size() > 3)
+            return "'social invite' is written 'social invite URL [IMAGE_URL]'";
+        out.name = std::string(word);
+        out.text = std::string(w.args[1]);
+        if (w.args.size() == 3) out.value = std::string(w.args[2]);
+        return {};
+    }
+    if (w.args.size() > 1) {
+        return "'social " + std::string(word) +
+               "' takes nothing more (only 'social share' and 'social invite' do)";
+    }
+    return Choice(w.command, word,
+                  {"on", "decline", "offline", "login", "logout", "publish", "share", "invite"},
+                  out);
 }
 
 std::string ParseSeed(const Words& w, ScriptCommand& out) {
@@ -356,7 +383,7 @@ constexpr std::array kCommands = {
     CommandSpec{"tap", Kind::Tap, "tap X Y", 2, 2, ParsePoint},
     CommandSpec{"drag", Kind::Drag, "drag X1 Y1 X2 Y2 S", 5, 5, ParseDrag},
     CommandSpec{"click", Kind::Click, "click NAME", 1, 1, ParseName},
-    CommandSpec{"key", Kind::Key, "key K", 1, 1, ParseKey},
+    CommandSpec{"key", Kind::Key, "key K", 1, kAnyCount, ParseKey},
     CommandSpec{"type", Kind::Type, "type NAME TEXT...", 1, kAnyCount, ParseType},
     CommandSpec{"ads", Kind::Ads, "ads MODE", 1, 1, ParseAds},
     CommandSpec{"net", Kind::Net, "net MODE", 1, 1, ParseOnOff},
@@ -367,7 +394,8 @@ constexpr std::array kCommands = {
     CommandSpec{"quit", Kind::Quit, "quit", 0, 0, ParseNothing},
     CommandSpec{"set", Kind::SetRecord, "set record.FIELD VALUE | set pref KEY VALUE", 2, kAnyCount,
                 ParseSet},
-    CommandSpec{"social", Kind::Social, "social MODE", 1, 1, ParseSocial},
+    CommandSpec{"social", Kind::Social, "social MODE | social ACTION ...", 1, kAnyCount,
+                ParseSocial},
     CommandSpec{"seed", Kind::Seed, "seed N", 1, 1, ParseSeed},
     CommandSpec{"assert", Kind::Assert, "assert PATH OP VALUE", 1, kAnyCount, ParseAssert},
 };

@@ -21,9 +21,8 @@ struct ScriptCommand {
         Tap,         // numbers: {X, Y}.
         Drag,        // numbers: {X1, Y1, X2, Y2, S}, S >= 0.
         Click,       // name: the UI element.
-        Key,         // name: the key, lower case ("a".."z", "space", "escape", "return",
-                     // "backspace", "left", "right", "up", "down", "f1".."f12"), whatever
-                     // the case written.
+        Key,         // name: SDL's name of the key in lower case ("a", "f12", "escape",
+                     // "left ctrl"), whatever the case written; the game reads only some.
         Type,        // name: the field; text: the rest of the line before any comment.
         Ads,         // name: "reward", "close", "fail" or "none".
         Net,         // name: "on" or "off".
@@ -34,7 +33,9 @@ struct ScriptCommand {
         Quit,        // No arguments.
         SetRecord,   // name: the dotted path inside the record; text: the value as JSON.
         SetPref,     // name: the key; text: the value as written.
-        Social,      // name: "on", "decline" or "offline".
+        Social,      // name: "on", "decline", "offline", "login", "logout", "publish",
+                     // "share" (text: the message) or "invite" (text: the URL; value: the
+                     // picture's URL, or empty).
         Seed,        // numbers: {N}, 0 .. 2^32-1.
         Assert,      // name: the dotted path into the dump; text: the expression as written;
                      // value: the literal as JSON; numbers: {the AssertOp}.

@@ -1,6 +1,5 @@
 #include "app/script_edits.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -8,12 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/number_text.h"
 #include "engine/preference_store.h"
-#include "engine/scene_object.h"
 #include "record/g_system.h"
-#include "services/social/facebook_manager.h"
-#include "services/social/offline_social_sdk.h"
-#include "services/social/scripted_social_sdk.h"
 
 namespace hb {
 namespace {
@@ -55,7 +51,7 @@ template <typename T>
 std::optional<T> Whole(std::string_view text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }
@@ -108,41 +104,6 @@ void SetPreference(const std::string& key, const std::string& value) {
     } else {
         Prefs::SetString(key, value);
     }
-}
-
-bool SetSocialMode(const std::string& mode, std::string& error) {
-    FacebookManager* facebook = FacebookManager::Instance();
-    SocialSdk* current = facebook ? facebook->sdk.Get() : nullptr;
-    if (current == nullptr) {
-        error = "'social' needs the social network, and this scene has none";
-        return false;
-    }
-    SceneObject& object = current->gameObject();
-    if (mode == "offline") {
-        auto* offline = object.GetComponent<OfflineSocialSdk>();
-        if (offline == nullptr) offline = &object.AddComponent<OfflineSocialSdk>();
-        facebook->sdk = Handle<SocialSdk>(offline);
-        return true;
-    }
-    if (mode != "on" && mode != "decline") {
-        error = "'social' needs on, decline or offline, not '" + mode + "'";
-        return false;
-    }
-    auto* scripted = object.GetComponent<ScriptedSocialSdk>();
-    if (scripted == nullptr) scripted = &object.AddComponent<ScriptedSocialSdk>();
-    // The game has already started the network up through the SDK it had.
-    scripted->initialized = true;
-    if (mode == "on") {
-        scripted->loginResult = LoginResult{"", false, R"({"access_token":"scripted"})"};
-        scripted->tokenOnLogin = AccessToken{"10001", {"public_profile", "email"}};
-        scripted->graphResult =
-            GraphResult{"", R"({"name":"Test Player","email":"test@example.com"})"};
-    } else {
-        scripted->loginResult = LoginResult{"", true, R"({"cancelled":true})"};
-        scripted->tokenOnLogin.reset();
-    }
-    facebook->sdk = Handle<SocialSdk>(static_cast<SocialSdk*>(scripted));
-    return true;
 }
 
 }  // namespace hb

@@ -4,7 +4,7 @@
 
 namespace hb {
 
-// What the testers' `set` and `social` commands change. Each returns false with the reason
+// What the testers' `set` commands change. Each returns false with the reason
 // in `error` when the change cannot be made, and then changes nothing.
 
 // Sets the field at the dotted path of the live progress record (through the record's JSON
@@ -15,9 +15,5 @@ bool SetRecordField(const std::string& path, const std::string& value, std::stri
 // Stores the value under the key of the preference store: as an int when it reads as one,
 // else as a float, else as the text itself.
 void SetPreference(const std::string& key, const std::string& value);
-
-// How the social network answers later logins: "on" they succeed, "decline" the user
-// declines, "offline" there is no network.
-bool SetSocialMode(const std::string& mode, std::string& error);
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 
 #include "app/dump_assert.h"
 #include "engine/input.h"
+#include "engine/key_names.h"
 #include "engine/time.h"
 
 namespace hb {
@@ -212,7 +213,13 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
         }
         case K::Key: {
             std::optional<KeyCode> key = KeyFromName(c.name);
-            if (!key) return Fail(line, "unknown key '" + c.name + "'");
+            // A key the game does not read is pressed all the same, as in the window: the
+            // frame runs, and nothing takes note.
+            if (!key) {
+                if (!IsSdlKeyName(c.name)) return Fail(line, "unknown key '" + c.name + "'");
+                frames(1);
+                return true;
+            }
             steps_.push_back({Step::Kind::KeyDown, 0, 0, static_cast<int>(*key), line});
             frames(1);
             steps_.push_back({Step::Kind::KeyUp, 0, 0, static_cast<int>(*key), line});
@@ -230,7 +237,7 @@ bool ScriptRunner::Expand(const ScriptCommand& c) {
             return true;
         case K::Social:
             if (!need(hooks_.social, "social")) return false;
-            if (!hooks_.social(c.name, err)) return Fail(line, err);
+            if (!hooks_.social(c.name, c.text, c.value, err)) return Fail(line, err);
             if (hooks_.changed) hooks_.changed(c);
             return true;
         case K::Seed:

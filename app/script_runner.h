@@ -37,7 +37,11 @@ struct ScriptHooks {
         setRecord;
     std::function<bool(const std::string& key, const std::string& value, std::string& error)>
         setPref;
-    std::function<bool(const std::string& mode, std::string& error)> social;
+    // The word after `social`, the rest of the line (share) or the URL (invite), and the
+    // invite's picture.
+    std::function<bool(const std::string& word, const std::string& text, const std::string& value,
+                       std::string& error)>
+        social;
     std::function<void(uint32_t seed)> seed;
     // Told of each command that changes the game without input, as it is carried out, so a
     // recording of the run can repeat it at the same frame.

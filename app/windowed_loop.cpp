@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/asset_paths.h"
@@ -36,6 +37,7 @@ int ChooseFrameRate() {
     MachineHardwareScore scorer;
     const float score = scorer.Compute();
     const ProfileRange band = DeviceProfile::GetDeviceProfileByScore(score);
+    const Log::PlatformLines platform;
     Log::Info("device: score " + std::to_string(static_cast<int>(score)) + ", graphic level " +
               std::to_string(FPSManager::GraphicLevelFor(band)) + ", " +
               std::to_string(FPSManager::kTargetFrameRate) + " fps");
@@ -80,6 +82,10 @@ int RunWindowed(GameSession& session, const Options& options) {
     settings.width = options.width;
     settings.height = options.height;
     settings.icon = FindWindowIcon();
+    // What the window, the renderer and the audio device say of the machine stays out of the
+    // game's own log.
+    std::optional<Log::PlatformLines> platform;
+    platform.emplace();
     std::unique_ptr<Window> window = CreateSdlWindow(settings, error);
     if (!window) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
@@ -91,11 +97,18 @@ int RunWindowed(GameSession& session, const Options& options) {
         return 1;
     }
     AudioDevice audio;
+    platform.reset();
     ExternalLink::Install([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open ") + url);
     });
 
     auto draw = [&] {
+        // The scene's FPSManager (a new one after each scene load) sets how finely the 3D
+        // view is drawn.
+        if (const FPSManager* fps = FPSManager::Instance()) {
+            renderer->SetRenderScale(fps->renderScale());
+        }
+        session.stats().SetRenderScale(renderer->renderScale());
         auto begin = FrameStats::Clock::now();
         renderer->Draw(session.scene(), window->drawableWidth(), window->drawableHeight());
         session.stats().AddRender(FrameStats::Clock::now() - begin);
@@ -110,6 +123,14 @@ int RunWindowed(GameSession& session, const Options& options) {
         }
         draw();
         return renderer->SaveScreenshot(file, err);
+    });
+    session.SetScreenCapture([&](std::string& why) -> std::optional<std::vector<uint8_t>> {
+        if (!budget.CanDraw()) {
+            why = "nothing is drawn before the first frame";
+            return std::nullopt;
+        }
+        draw();
+        return renderer->EncodePng(why);
     });
     if (!session.LoadScript()) {
         std::fprintf(stderr, "huebrawl: %s\n", session.error().c_str());
@@ -185,6 +206,12 @@ int RunWindowed(GameSession& session, const Options& options) {
 
         draw();
         window->SwapBuffers();
+        const Clock::duration frameTook = Clock::now() - frameBegan;
+        session.stats().AddFrame(frameTook);
+        session.stats().MarkFirstInteractiveFrame();
+        if (FPSManager* fps = FPSManager::Instance()) {
+            fps->ReportFrame(std::chrono::duration<double>(frameTook).count());
+        }
         PaceDraw(frameBegan, framesPerSecond);
     }
     return 0;

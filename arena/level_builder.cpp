@@ -8,17 +8,18 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "record/user_data.h"
 
 namespace hb {
 
 // Level 1 has its own three maps and every fourth stage is the boss; later levels walk the
 // normal list three entries per level, starting at entry 2 for level 2 and wrapping.
 const Template* LevelBuilder::ChooseMapTemplate(int level, int stage) const {
-    if (level == 1 && stage != 4) {
+    if (level == 1 && stage != UserData::kBossStage) {
         if (stage < 1 || stage > 3) return nullptr;
         return &firstLevelMapTemplates[stage - 1];
     }
-    if (stage == 4) return &bossMapTemplate;
+    if (stage == UserData::kBossStage) return &bossMapTemplate;
     if (normalMapTemplates.empty()) return nullptr;
     const int n = static_cast<int>(normalMapTemplates.size());
     return &normalMapTemplates[WrapIndex(stage + std::int64_t{3} * level - 5, n)];

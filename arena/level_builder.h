@@ -16,6 +16,10 @@ class Transform;
 // Chooses the map of a stage and replaces the current map copy with a fresh one.
 class LevelBuilder : public SingletonMono<LevelBuilder> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "LevelBuilder";
+    static constexpr const char* kBuiltBy = "BuildLevelBuilder (part of BuildGameplayScene)";
+
     // Seconds the previous map stays hidden in the scene before it is destroyed.
     static constexpr float kOldMapLifetime = 0.2f;
 

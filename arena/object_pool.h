@@ -16,6 +16,10 @@ class Transform;
 // copying a template only when no hidden copy of that name is free. It never shrinks.
 class ObjectPool : public SingletonMono<ObjectPool> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "ObjectPool";
+    static constexpr const char* kBuiltBy = "BuildGameplayScene";
+
     std::vector<Template> templates;
     // Every object the pool has created, handed out or free.
     std::vector<Handle<SceneObject>> pool;

@@ -23,7 +23,7 @@ constexpr int kUnitsPerWave = 4;
 constexpr int kOpeningRedFalls = 2;
 
 Fighter* MapBoss() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     Transform* node = map ? map->fightersTransf.Get() : nullptr;
     if (!node || node->childCount() == 0) return nullptr;
     return node->GetChild(0).gameObject().GetComponent<Fighter>();
@@ -45,7 +45,7 @@ void FightManager::StartLevelStage4(int level) {
         // Slot 0: the first red fighter engages the boss when the fight starts.
         boss->linePosition = 0;
         boss->SetState(Fighter::kTaunting);
-        boss->color = 2;
+        boss->color = ColorCode::kGreen;
     } else {
         Log::Error("FightManager.StartLevelStage4: the boss map has no fighter to be the boss");
     }
@@ -62,10 +62,10 @@ void FightManager::StartLevelStage4(int level) {
 Routine FightManager::ILetFightersFallStage4() {
     fightersFalling = true;
     while (RedCount() != 0 && GreenCount() != 0) {
-        int c = 1;
+        ColorCode c = ColorCode::kRed;
         if (fallenRed >= kOpeningRedFalls) {
             const float ratio = static_cast<float>(fallenGreen) / static_cast<float>(fallenRed);
-            c = ratio > friendshipPowerup ? 1 : 2;
+            c = ratio > friendshipPowerup ? ColorCode::kRed : ColorCode::kGreen;
         }
         LetNextFighterFall(c);
         co_await Seconds(Random::Range(0.0f, 1.0f));

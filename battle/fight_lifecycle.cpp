@@ -18,7 +18,7 @@ namespace hb {
 namespace {
 
 Transform* FightersNode() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     return map ? map->fightersTransf.Get() : nullptr;
 }
 
@@ -40,7 +40,7 @@ void FightManager::StartLevel() {
     totalCount = 0;
     for (const Handle<Fighter>& handle : fighters) {
         Fighter& f = *handle;
-        f.color = f.boss ? 2 : 0;
+        f.color = f.boss ? ColorCode::kGreen : ColorCode::kGrey;
         // A boss of a normal stage is in no side list and never counted, so it is not
         // waited for either: the line-up starts once every other fighter is coloured.
         if (f.boss) continue;
@@ -61,8 +61,8 @@ void FightManager::StartLevel() {
     waves = currentWave = waveNeutralCount = 0;
 }
 
-Fighter* FightManager::AddFighter(int color, const glm::vec3& pos, bool hasCup) {
-    const Template& templ = hasCup ? fighterCupTemplate : fighterTemplate;
+Fighter* FightManager::AddFighter(ColorCode color, const glm::vec3& pos, bool hasCup) {
+    const Template& templ = hasCup ? assets.fighterCupTemplate : assets.fighterTemplate;
     if (!templ) {
         Log::Error("FightManager.AddFighter: no fighter template set on the FightManager");
         return nullptr;
@@ -75,15 +75,15 @@ Fighter* FightManager::AddFighter(int color, const glm::vec3& pos, bool hasCup) 
         return nullptr;
     }
     f->color = color;
-    if (color == 0) {
-        f->SetBodyMaterial(0);
+    if (color == ColorCode::kGrey) {
+        f->SetBodyMaterial(ColorCode::kGrey);
         f->SetState(Fighter::kWandering);
         fighters.emplace_back(f);
         return f;
     }
     f->SetState(Fighter::kRunningToLine);
     f->ChangeAppearance(color);
-    if (color == 2 || PlayerWearsSkin(0)) f->SetBodyMaterial(color);
+    if (color == ColorCode::kGreen || PlayerWearsSkin(0)) f->SetBodyMaterial(color);
     fighters.emplace_back(f);
     AssignPosition(*f);
     return f;
@@ -91,22 +91,22 @@ Fighter* FightManager::AddFighter(int color, const glm::vec3& pos, bool hasCup) 
 
 void FightManager::SetRedCount(int value) {
     redCount_ = value;
-    MatchView& gm = *MatchView::Instance();
-    if (gm.phase <= MatchView::kLineUp) gm.UpdateScoreBoard(1, value);
+    MatchView& gm = MatchView::Required();
+    if (gm.phase <= MatchView::kLineUp) gm.UpdateScoreBoard(ColorCode::kRed, value);
 }
 
 void FightManager::SetGreenCount(int value) {
     greenCount_ = value;
-    MatchView& gm = *MatchView::Instance();
-    if (gm.phase <= MatchView::kLineUp) gm.UpdateScoreBoard(2, value);
+    MatchView& gm = MatchView::Required();
+    if (gm.phase <= MatchView::kLineUp) gm.UpdateScoreBoard(ColorCode::kGreen, value);
 }
 
 void FightManager::SetFriendshipLevel(int level) {
-    if (level < 0 || level >= static_cast<int>(friendshipLevels.size())) {
+    if (level < 0 || level >= static_cast<int>(tuning.friendshipLevels.size())) {
         Log::Error("FightManager.SetFriendshipLevel: no friendship level " + std::to_string(level));
         return;
     }
-    friendshipPowerup = friendshipLevels[static_cast<size_t>(level)];
+    friendshipPowerup = tuning.friendshipLevels[static_cast<size_t>(level)];
 }
 
 void FightManager::StartFight(float delay) {
@@ -115,7 +115,7 @@ void FightManager::StartFight(float delay) {
 
 Routine FightManager::IStartFight(float delay) {
     co_await Seconds(delay);
-    MatchView& gm = *MatchView::Instance();
+    MatchView& gm = MatchView::Required();
     if (GreenCount() != 0 && RedCount() != 0) {
         SoundManager::Play_SFX(SFX::Laovaonhau);
         gm.phase = MatchView::kFight;
@@ -127,12 +127,12 @@ Routine FightManager::IStartFight(float delay) {
             f->EngageOpposite();
         }
     } else {
-        gm.EndLevel(GreenCount() == 0 ? 1 : 0, 0, 0);
+        gm.EndLevel(GreenCount() == 0 ? MatchView::kWin : MatchView::kLoss, 0, 0);
     }
 }
 
 void FightManager::LetFightersFall() {
-    if (GSystem::userData && GSystem::userData->stage == 4) {
+    if (GSystem::userData && GSystem::userData->stage == UserData::kBossStage) {
         StartRoutine(ILetFightersFallStage4());
     } else {
         StartRoutine(ILetFightersFall());
@@ -142,21 +142,21 @@ void FightManager::LetFightersFall() {
 Routine FightManager::ILetFightersFall() {
     fightersFalling = true;
     while (RedCount() != 0 && GreenCount() != 0) {
-        int c = 1;
+        ColorCode c = ColorCode::kRed;
         if (fallenRed != 0) {
             const float ratio = static_cast<float>(fallenGreen) / static_cast<float>(fallenRed);
-            c = ratio > friendshipPowerup ? 1 : 2;
+            c = ratio > friendshipPowerup ? ColorCode::kRed : ColorCode::kGreen;
         }
         LetNextFighterFall(c);
         co_await Seconds(Random::Range(0.0f, 1.0f));
     }
 }
 
-void FightManager::LetNextFighterFall(int color) {
-    if (color != 1 && color != 2) return;
+void FightManager::LetNextFighterFall(ColorCode color) {
+    if (!IsSide(color)) return;
     Fighter* chosen = nullptr;
     int best = 0;
-    for (const Handle<Fighter>& handle : indexedFighters[static_cast<size_t>(2 - color)]) {
+    for (const Handle<Fighter>& handle : indexedFighters[SideIndex(Opposite(color))]) {
         const Fighter* attacker = handle.Get();
         if (!attacker || attacker->dead || attacker->state != Fighter::kFighting) continue;
         Fighter* t = attacker->target.Get();
@@ -169,7 +169,7 @@ void FightManager::LetNextFighterFall(int color) {
     }
     if (!chosen) return;
     chosen->Die();
-    if (color == 1) {
+    if (color == ColorCode::kRed) {
         fallenRed += 1;
     } else {
         // A boss counts as three fallen fighters, whether it is known by its type or, like
@@ -193,14 +193,14 @@ void FightManager::StopLineUp() {
 }
 
 glm::vec3 FightManager::GetRandomPosition(int side) const {
-    return {side == 0 ? x0 : x1, y, Random::Range(z0, z1)};
+    return {side == 0 ? bounds.x0 : bounds.x1, bounds.y, Random::Range(bounds.z0, bounds.z1)};
 }
 
 void FightManager::NextWave() {
     if (currentWave == waves) return;
     const int side = Random::Range(0, 2);
-    AddFighter(0, GetRandomPosition(side), true);
-    AddFighter(0, GetRandomPosition(1 - side), false);
+    AddFighter(ColorCode::kGrey, GetRandomPosition(side), true);
+    AddFighter(ColorCode::kGrey, GetRandomPosition(1 - side), false);
     currentWave += 1;
     waveNeutralCount = 4;
 }

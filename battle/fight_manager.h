@@ -6,8 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/color_code.h"
 #include "arena/execution_order.h"
 #include "battle/crowd_grid.h"
+#include "battle/crowd_tuning.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
 #include "engine/routine.h"
@@ -30,37 +32,16 @@ class Transform;
 // one at a time on the side that keeps fallen green / fallen red near `friendshipPowerup`.
 class FightManager : public SingletonMono<FightManager> {
 public:
-    // Tuning set on the scene object.
-    glm::vec3 center{0.0f};
-    float lengthX = 0, lengthZ = 0;
-    float lineInterval = 0;
-    float fDir = 0, fSep = 0, fBox = 0;
-    float dSep = 0, dBox = 0;
-    float aMax = 0;    // largest change of velocity per frame, units per second
-    float fSteer = 0;  // largest turn rate, degrees per second
-    float speed = 0, speedRunning = 0;
-    float attackRange = 0;
-    std::vector<float> friendshipLevels;  // target ratios by friendship level 0..3
-    Template fighterTemplate, fighterCupTemplate;
-    Material red, green;  // box paint
-    Template cupHitPS0, cupHitPS1, fighterHitPS;
-    std::shared_ptr<const AnimatorController> fighterCupController;
-    // Stepping out: after `nudgeAfterSeconds` of the throwing phase in which no neutral
-    // fighter took a colour, the neutral ones left walk to open floor that a ball thrown
-    // from `throwFrom` reaches: at least `nudgeClearance` from every box, with no box
-    // within `nudgeSightClearance` of the line from the thrower. There each mills about
-    // within `nudgeRoam` of its spot. Zero seconds leaves everyone where the map put them.
-    glm::vec3 throwFrom{0.0f};
-    float nudgeAfterSeconds = 0;
-    float nudgeClearance = 0, nudgeSightClearance = 0, nudgeRoam = 0;
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "FightManager";
+    static constexpr const char* kBuiltBy = "BuildFightManager (part of BuildGameplayScene)";
 
+    // Set by the scene's builder.
+    CrowdTuning tuning;
+    CrowdAssets assets;
     // Derived by Startup.
-    float x0 = 0, x1 = 0, z0 = 0, z1 = 0, y = 0;
+    ArenaBounds bounds;
 
-    // Working terms of the last steering step; they mean nothing between calls.
-    glm::vec3 vDir{0.0f}, vSep{0.0f}, vBox{0.0f};
-    float d = 0;
-    glm::vec3 velocity{0.0f};
     // The movement pass finds each fighter's neighbours through a grid of the floor; set,
     // it compares every pair instead, the reference the grid is measured and tested against.
     bool allPairsSteering = false;
@@ -79,6 +60,10 @@ public:
     void Startup();
     void HandleMovement();
     glm::vec3 GetMove(Fighter& f, const glm::vec3& des, float moveSpeed);
+    // The two pushes GetMove blends with the seek: away from every living fighter within
+    // dSep of p, and away from the centre of every box within dBox.
+    glm::vec3 Separation(const Fighter& f, const glm::vec3& p);
+    glm::vec3 BoxRepulsion(const glm::vec3& p) const;
     glm::vec3 GetMoveWander(Fighter& f);
     // How fast a grey fighter wanders the floor: the boss stage's walkers quicken with every
     // wave released; a normal stage has no waves. The opponent leads its targets by it.
@@ -92,7 +77,7 @@ public:
     // The boss stage: the map's boss alone on the green side, then waves of neutral
     // fighters; `level` (the tournament) sets how many waves come.
     void StartLevelStage4(int level);
-    Fighter* AddFighter(int color, const glm::vec3& pos, bool hasCup);
+    Fighter* AddFighter(ColorCode color, const glm::vec3& pos, bool hasCup);
     int RedCount() const { return redCount_; }
     void SetRedCount(int value);
     int GreenCount() const { return greenCount_; }
@@ -100,7 +85,7 @@ public:
     void SetFriendshipLevel(int level);
     void StartFight(float delay);
     void LetFightersFall();
-    void LetNextFighterFall(int color);
+    void LetNextFighterFall(ColorCode color);
     void Celebrate();
     // Releases the boss stage's next wave: a cup carrier and a plain fighter at opposite
     // edges.

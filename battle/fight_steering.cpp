@@ -36,7 +36,7 @@ bool IsZero(const glm::vec3& v) {
 }
 
 bool InFightPhases() {
-    const int phase = MatchView::Instance()->phase;
+    const MatchView::Phase phase = MatchView::Required().phase;
     return phase >= MatchView::kThrowing && phase <= MatchView::kFight;
 }
 
@@ -67,11 +67,11 @@ void FightManager::Start() {
 }
 
 void FightManager::Startup() {
-    x0 = center.x - lengthX / 2.0f;
-    x1 = x0 + lengthX;
-    z0 = center.z - lengthZ / 2.0f;
-    z1 = z0 + lengthZ;
-    y = center.y;
+    bounds.x0 = tuning.center.x - tuning.lengthX / 2.0f;
+    bounds.x1 = bounds.x0 + tuning.lengthX;
+    bounds.z0 = tuning.center.z - tuning.lengthZ / 2.0f;
+    bounds.z1 = bounds.z0 + tuning.lengthZ;
+    bounds.y = tuning.center.y;
 }
 
 void FightManager::Update() {
@@ -82,7 +82,7 @@ void FightManager::Update() {
 void FightManager::HandleMovement() {
     crowdPlaced_ = false;
     // Nothing is within a range of zero, so such a crowd has no neighbours to look up.
-    if (!allPairsSteering && dSep > 0.0f) PlaceCrowd();
+    if (!allPairsSteering && tuning.dSep > 0.0f) PlaceCrowd();
     // Indexed, not iterated: a fighter reaching its slot may end the level, and nothing
     // in the pass adds to the list, but an index stays valid whatever a callee does.
     for (size_t i = 0; i < fighters.size(); ++i) {
@@ -104,12 +104,15 @@ void FightManager::HandleMovement() {
             case Fighter::kFighting: {
                 Fighter* t = f->target.Get();
                 if (t && glm::distance(f->transform().position(), t->transform().position()) >
-                             attackRange) {
+                             tuning.attackRange) {
                     f->SetState(Fighter::kChasing);
                 }
                 break;
             }
-            default:
+            case Fighter::kIdle:
+            case Fighter::kTaunting:
+            case Fighter::kCelebrating:
+                // Standing: only their own step (the vertical motion) moves them.
                 break;
         }
         if (crowdPlaced_) FollowMoved(i);
@@ -140,7 +143,7 @@ void FightManager::PlaceCrowd() {
     if (lo.x > hi.x) lo = hi = glm::vec2(0.0f);
     // Dead fighters are binned too and passed over when asked for, as comparing every pair
     // does: a fighter may fall while the pass runs.
-    crowdGrid_.Reset(dSep, lo, hi, fighters.size());
+    crowdGrid_.Reset(tuning.dSep, lo, hi, fighters.size());
     for (size_t i = 0; i < fighters.size(); ++i) {
         if (const Fighter* o = fighters[i].Get()) crowdGrid_.Place(i, o->transform().position());
     }
@@ -160,11 +163,11 @@ void FightManager::StepRunner(Fighter& f) {
 void FightManager::OnArrivedInLine() {
     ++tauntingCount;
     if (tauntingCount != totalCount) return;
-    MatchView& gm = *MatchView::Instance();
+    MatchView& gm = MatchView::Required();
     if (GreenCount() == 0) {
-        gm.EndLevel(1, 0, 0);
+        gm.EndLevel(MatchView::kWin, 0, 0);
     } else if (RedCount() == 0) {
-        gm.EndLevel(0, 0, 0);
+        gm.EndLevel(MatchView::kLoss, 0, 0);
     } else {
         gm.GaugePower();
     }
@@ -177,7 +180,7 @@ void FightManager::StepChaser(Fighter& f) {
     if (!t) return;
     f.Move(GetMoveEngage(f));
     const glm::vec3 v = t->transform().position() - f.transform().position();
-    const float reach = f.boss ? 2.0f * attackRange : attackRange;
+    const float reach = f.boss ? 2.0f * tuning.attackRange : tuning.attackRange;
     if (glm::length(v) < reach) {
         f.transform().SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(v.z, v.x)), 0.0f});
         f.SetState(Fighter::kFighting);
@@ -185,7 +188,7 @@ void FightManager::StepChaser(Fighter& f) {
 }
 
 float FightManager::WanderSpeed() const {
-    return speed * (1.0f + kWaveQuickening * static_cast<float>(currentWave));
+    return tuning.speed * (1.0f + kWaveQuickening * static_cast<float>(currentWave));
 }
 
 glm::vec3 FightManager::GetMoveWander(Fighter& f) {
@@ -207,61 +210,67 @@ glm::vec3 FightManager::GetMoveWander(Fighter& f) {
         }
         if (Transform* box = f.boxes[static_cast<size_t>(next)].Get()) f.SetDes(box->position());
     }
-    return Normalise(f.des - p) * speed * Time::deltaTime();
+    return Normalise(f.des - p) * tuning.speed * Time::deltaTime();
 }
 
 glm::vec3 FightManager::GetMoveLine(Fighter& f) {
-    return GetMove(f, f.des, speedRunning);
+    return GetMove(f, f.des, tuning.speedRunning);
 }
 
 glm::vec3 FightManager::GetMoveEngage(Fighter& f) {
     Fighter* t = f.target.Get();
     if (!t) return glm::vec3(0.0f);
-    return GetMove(f, t->transform().position(), speedRunning);
+    return GetMove(f, t->transform().position(), tuning.speedRunning);
 }
 
 glm::vec3 FightManager::GetRandomDes() const {
     switch (Random::Range(0, 4)) {
         case 0:
-            return {Random::Range(x0, x1), y, z1};
+            return {Random::Range(bounds.x0, bounds.x1), bounds.y, bounds.z1};
         case 1:
-            return {x0, y, Random::Range(z0, z1)};
+            return {bounds.x0, bounds.y, Random::Range(bounds.z0, bounds.z1)};
         case 2:
-            return {Random::Range(x0, x1), y, z0};
+            return {Random::Range(bounds.x0, bounds.x1), bounds.y, bounds.z0};
         default:
-            return {x1, y, Random::Range(z0, z1)};
+            return {bounds.x1, bounds.y, Random::Range(bounds.z0, bounds.z1)};
     }
 }
 
 glm::vec3 FightManager::GetMove(Fighter& f, const glm::vec3& des, float moveSpeed) {
     const glm::vec3 p = f.transform().position();
-    vDir = Normalise(des - p);
+    const glm::vec3 vDir = Normalise(des - p);
+    const glm::vec3 vSep = Separation(f, p);
+    const glm::vec3 vBox = BoxRepulsion(p);
 
-    vSep = crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
-
-    vBox = glm::vec3(0.0f);
-    for (const Handle<Collider>& handle : MatchView::Instance()->boxColliders) {
-        const Collider* b = handle.Get();
-        if (!b) continue;
-        const glm::vec3 offset = p - b->transform().position();
-        d = std::max(glm::length(offset), kMinBoxDistance);
-        if (d < dBox) vBox += offset / (d * d * d);
-    }
-
-    glm::vec3 w(vSep.x * fSep + vDir.x * fDir + vBox.x * fBox, 0.0f,
-                vSep.z * fSep + vDir.z * fDir + vBox.z * fBox);
+    glm::vec3 w(vSep.x * tuning.fSep + vDir.x * tuning.fDir + vBox.x * tuning.fBox, 0.0f,
+                vSep.z * tuning.fSep + vDir.z * tuning.fDir + vBox.z * tuning.fBox);
     w = Normalise(w) * moveSpeed;
 
     const glm::vec3 delta = w - f.velocity;
-    if (glm::length(delta) > aMax) {
-        w = f.velocity + aMax * Normalise(delta);
+    if (glm::length(delta) > tuning.aMax) {
+        w = f.velocity + tuning.aMax * Normalise(delta);
         if (glm::length(w) > moveSpeed) w = Normalise(w) * moveSpeed;
     }
-    if (!IsZero(f.velocity)) w = LimitTurn(f.velocity, w, fSteer * Time::deltaTime());
+    if (!IsZero(f.velocity)) w = LimitTurn(f.velocity, w, tuning.fSteer * Time::deltaTime());
 
     f.velocity = w;
-    velocity = w * Time::deltaTime();
-    return velocity;
+    return w * Time::deltaTime();
+}
+
+glm::vec3 FightManager::Separation(const Fighter& f, const glm::vec3& p) {
+    return crowdPlaced_ ? SeparationFromGrid(f, p) : SeparationAllPairs(f, p);
+}
+
+glm::vec3 FightManager::BoxRepulsion(const glm::vec3& p) const {
+    glm::vec3 push(0.0f);
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
+        const Collider* b = handle.Get();
+        if (!b) continue;
+        const glm::vec3 offset = p - b->transform().position();
+        const float d = std::max(glm::length(offset), kMinBoxDistance);
+        if (d < tuning.dBox) push += offset / (d * d * d);
+    }
+    return push;
 }
 
 glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p) {
@@ -270,8 +279,8 @@ glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p)
         const Fighter* o = handle.Get();
         if (!o || o == &f || o->dead) continue;
         const glm::vec3 offset = p - o->transform().position();
-        d = std::max(glm::length(offset), kMinSeparation);
-        if (d < dSep) sep += offset / (d * d * d);
+        const float d = std::max(glm::length(offset), kMinSeparation);
+        if (d < tuning.dSep) sep += offset / (d * d * d);
     }
     return sep;
 }
@@ -284,8 +293,8 @@ glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p)
         const Fighter* o = fighters[j].Get();
         if (!o || o == &f || o->dead) return;
         const glm::vec3 offset = p - o->transform().position();
-        d = std::max(glm::length(offset), kMinSeparation);
-        if (d < dSep) neighbours_.push_back({j, offset, d});
+        const float d = std::max(glm::length(offset), kMinSeparation);
+        if (d < tuning.dSep) neighbours_.push_back({j, offset, d});
     });
     std::sort(neighbours_.begin(), neighbours_.end(),
               [](const Neighbour& a, const Neighbour& b) { return a.index < b.index; });
@@ -295,15 +304,16 @@ glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p)
 }
 
 void FightManager::AssignPosition(Fighter& f) {
-    if (f.color != 1 && f.color != 2) return;
-    const size_t side = static_cast<size_t>(f.color - 1);
+    if (!IsSide(f.color)) return;
+    const size_t side = SideIndex(f.color);
     indexedFighters[side].emplace_back(&f);
     const int k = nextSlot[side];
     const int m = k % 9;
     const int n = k / 9;
-    const float zc = f.color == 1 ? z0 : z1;
-    f.SetDes({center.x + lineInterval * static_cast<float>(ColumnOffset(m)), y,
-              zc + lineInterval * static_cast<float>(3 - 2 * f.color) * static_cast<float>(n)});
+    const bool isRed = f.color == ColorCode::kRed;
+    const float zc = isRed ? bounds.z0 : bounds.z1;
+    f.SetDes({tuning.center.x + tuning.lineInterval * static_cast<float>(ColumnOffset(m)), bounds.y,
+              zc + tuning.lineInterval * (isRed ? 1.0f : -1.0f) * static_cast<float>(n)});
     f.linePosition = k;
     nextSlot[side] = k + 1;
 }

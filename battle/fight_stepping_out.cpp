@@ -44,7 +44,7 @@ float FloorDistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::
 }  // namespace
 
 void FightManager::WatchForUnreachedFighters() {
-    if (MatchView::Instance()->phase != MatchView::kThrowing || nudgeAfterSeconds <= 0) {
+    if (MatchView::Required().phase != MatchView::kThrowing || tuning.nudgeAfterSeconds <= 0) {
         colouredSeen_ = -1;
         return;
     }
@@ -55,29 +55,31 @@ void FightManager::WatchForUnreachedFighters() {
         return;
     }
     unreachedSeconds_ += Time::deltaTime();
-    if (unreachedSeconds_ < nudgeAfterSeconds) return;
+    if (unreachedSeconds_ < tuning.nudgeAfterSeconds) return;
     // Should the open spot prove no easier, the next wait sends them to another.
     unreachedSeconds_ = 0;
     // Indexed: nothing here adds fighters, but the list is the crowd's own.
     for (size_t i = 0; i < fighters.size(); ++i) {
         Fighter* f = fighters[i].Get();
-        if (f && !f->dead && f->color == 0 && f->state == Fighter::kWandering) StepOut(*f);
+        if (f && !f->dead && f->color == ColorCode::kGrey && f->state == Fighter::kWandering)
+            StepOut(*f);
     }
 }
 
 bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
-    for (const Handle<Collider>& handle : MatchView::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const glm::vec3 b = box->transform().position();
-        if (FloorDistance(spot, b) < nudgeClearance) return false;
-        if (FloorDistanceToSegment(b, throwFrom, spot) < nudgeSightClearance) return false;
+        if (FloorDistance(spot, b) < tuning.nudgeClearance) return false;
+        if (FloorDistanceToSegment(b, tuning.throwFrom, spot) < tuning.nudgeSightClearance)
+            return false;
     }
     // Apart from the spots others already hold, and away from its own, which did not help.
     for (const Handle<Fighter>& handle : fighters) {
         const Fighter* o = handle.Get();
-        if (!o || o->dead || !o->steppingOut || o->color != 0) continue;
-        if (FloorDistance(spot, o->openSpot) < nudgeClearance) return false;
+        if (!o || o->dead || !o->steppingOut || o->color != ColorCode::kGrey) continue;
+        if (FloorDistance(spot, o->openSpot) < tuning.nudgeClearance) return false;
     }
     return true;
 }
@@ -86,10 +88,11 @@ bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
 // above its feet) near the way. Steering round a wall towards a spot straight behind it
 // can leave a fighter pressed against the wall's middle for good.
 bool FightManager::IsClearWay(const glm::vec3& from, const glm::vec3& spot) const {
-    for (const Handle<Collider>& handle : MatchView::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box || box->bounds().max().y <= from.y + kStepHeight) continue;
-        if (FloorDistanceToSegment(box->transform().position(), from, spot) < nudgeSightClearance)
+        if (FloorDistanceToSegment(box->transform().position(), from, spot) <
+            tuning.nudgeSightClearance)
             return false;
     }
     return true;
@@ -97,14 +100,15 @@ bool FightManager::IsClearWay(const glm::vec3& from, const glm::vec3& spot) cons
 
 bool FightManager::StepOut(Fighter& f) {
     const glm::vec3 p = f.transform().position();
-    const float zNear = z0 + kLineRows * lineInterval, zFar = z1 - kLineRows * lineInterval;
+    const float zNear = bounds.z0 + kLineRows * tuning.lineInterval,
+                zFar = bounds.z1 - kLineRows * tuning.lineInterval;
     // The nearest open spot with a straight way there; failing that, the nearest open one.
     bool found = false, clear = false;
     glm::vec3 best{0.0f};
     float bestDistance = 0;
-    for (float x = x0 + kEdgeMargin; x <= x1 - kEdgeMargin + 1e-3f; x += kSpotStep) {
+    for (float x = bounds.x0 + kEdgeMargin; x <= bounds.x1 - kEdgeMargin + 1e-3f; x += kSpotStep) {
         for (float z = zNear; z <= zFar + 1e-3f; z += kSpotStep) {
-            const glm::vec3 spot(x, y, z);
+            const glm::vec3 spot(x, bounds.y, z);
             const float distance = FloorDistance(p, spot);
             if (clear && distance >= bestDistance) continue;
             if (!IsOpenSpot(spot)) continue;
@@ -135,10 +139,10 @@ bool FightManager::StepOut(Fighter& f) {
 // then picks points about the spot so it keeps walking like the rest of the crowd.
 glm::vec3 FightManager::GetMoveStepOut(Fighter& f) {
     if (FloorDistance(f.transform().position(), f.des) < kSpotArrival) {
-        f.SetDes(f.openSpot + glm::vec3(Random::Range(-nudgeRoam, nudgeRoam), 0.0f,
-                                        Random::Range(-nudgeRoam, nudgeRoam)));
+        f.SetDes(f.openSpot + glm::vec3(Random::Range(-tuning.nudgeRoam, tuning.nudgeRoam), 0.0f,
+                                        Random::Range(-tuning.nudgeRoam, tuning.nudgeRoam)));
     }
-    return GetMove(f, f.des, speed);
+    return GetMove(f, f.des, tuning.speed);
 }
 
 }  // namespace hb

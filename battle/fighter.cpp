@@ -33,7 +33,7 @@ void Fighter::PlayState(std::string_view stateName) {
     if (Animator* a = anim.Get()) a->Play(stateName);
 }
 
-void Fighter::SetState(int value) {
+void Fighter::SetState(StateValue value) {
     if (dead || !anim) return;
     state = value;
     switch (value) {
@@ -69,8 +69,6 @@ void Fighter::SetState(int value) {
             PlayState(kCelebrations[Random::Range(0, 3)]);
             ShowEmojiAtChance(kCelebrateEmojiChance);
             break;
-        default:
-            break;
     }
 }
 
@@ -79,7 +77,7 @@ void Fighter::SetDes(const glm::vec3& value) {
 }
 
 bool Fighter::onGround() const {
-    const Collider* ground = MatchView::Instance()->groundCollider.Get();
+    const Collider* ground = MatchView::Required().groundCollider.Get();
     if (!ground) return false;
     const Transform* feet = feetTrans.Get();
     return ground->bounds().Contains(feet ? feet->position() : transform().position());
@@ -88,7 +86,7 @@ bool Fighter::onGround() const {
 bool Fighter::onBox() {
     const Transform* feet = feetTrans.Get();
     const glm::vec3 p = feet ? feet->position() : transform().position();
-    for (const Handle<Collider>& handle : MatchView::Instance()->boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const Bounds bounds = box->bounds();
@@ -103,13 +101,13 @@ bool Fighter::onBox() {
 }
 
 void Fighter::Update() {
-    const int phase = MatchView::Instance()->phase;
+    const MatchView::Phase phase = MatchView::Required().phase;
     if (phase < MatchView::kThrowing || phase > MatchView::kFight) return;
     Transform& t = transform();
     glm::vec3 p = t.position();
     if (onGround()) {
         vy = 0;
-        t.SetPosition({p.x, LevelBuilder::Instance()->y, p.z});
+        t.SetPosition({p.x, LevelBuilder::Required().y, p.z});
     } else if (onBox()) {
         vy = 0;
         t.SetPosition({p.x, boxY, p.z});
@@ -127,12 +125,12 @@ void Fighter::Move(const glm::vec3& move) {
     t.SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(move.z, move.x)), 0.0f});
 }
 
-void Fighter::SetBodyMaterial(int colorCode) {
+void Fighter::SetBodyMaterial(ColorCode color) {
     SkinnedMeshRenderer* body = meshRenderer.Get();
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!body || !assets) return;
     // One slot colours every part of the rig, so a side colour covers a many-coloured skin.
-    body->materials.assign(1, assets->SideMaterial(colorCode));
+    body->materials.assign(1, assets->SideMaterial(color));
 }
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/color_code.h"
 #include "arena/execution_order.h"
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -19,14 +20,23 @@ class SceneObject;
 class SkinnedMeshRenderer;
 class Transform;
 
-// One member of the crowd. It carries its colour (0 grey, 1 red, 2 green), its state, the
+// What a fighter wears: the skin body made for it and the items hung on that body.
+struct FighterOutfit {
+    int templateIndex = 0;            // which of the skin body templates is instantiated
+    Handle<DefaultSkin> defaultSkin;  // the instantiated skin body
+    std::array<Handle<SceneObject>, 3> itemObjs;  // weapon, shield, hat; made on first use
+    bool hasWeapon = false;  // a weapon was put on: the weapon moves from now on
+};
+
+// One member of the crowd. It carries its colour (grey, red or green), its state, the
 // vertical part of its motion and the fight routine that counts blows; the horizontal
 // steering of the whole crowd is FightManager's.
 class Fighter : public Component {
 public:
-    // The states of `state`; change them only through SetState, whose side effects
-    // (animation, facing, fight routine, emojis) the crowd relies on.
-    enum StateValue {
+    // The states of `state`, with the numbers the dump shows; change them only through
+    // SetState, whose side effects (animation, facing, fight routine, emojis) the crowd
+    // relies on.
+    enum class StateValue : int {
         kIdle = 0,
         kWandering = 1,
         kRunningToLine = 2,
@@ -35,6 +45,7 @@ public:
         kFighting = 5,
         kCelebrating = 6,
     };
+    using enum StateValue;
     // Blows a fighter takes before the falling sequence starts (a boss takes three times as
     // many); the sequence starts on the blow that goes past this number minus one.
     static constexpr int kBlowsToFall = 10;
@@ -42,7 +53,7 @@ public:
     // Seconds of real time between two blow sounds of the whole crowd.
     static constexpr float kBlowSoundInterval = 0.33f;
 
-    int color = 0;
+    ColorCode color = ColorCode::kGrey;
     bool boss = false;
     Handle<Transform> transf;
     Handle<SkinnedMeshRenderer> meshRenderer;
@@ -51,7 +62,7 @@ public:
     Handle<SceneObject> cupObj;
     Handle<Transform> feetTrans;
     float boxY = 0;
-    int state = kIdle;
+    StateValue state = kIdle;
     glm::vec3 des{0.0f};
     // Horizontal steering velocity in units per second, kept between frames for the
     // acceleration and turn limits.
@@ -70,19 +81,16 @@ public:
     float attackSpeed = 1;
     bool dead = false;
     int linePosition = -1;
-    bool hasWeapon = false;
     std::array<std::string_view, 3> moves = {"MmaKick", "MmaKick2", "Punch"};
     std::array<std::string_view, 2> movesWeapon = {"SwordAndShieldSlash", "SwordAndShieldSlash2"};
     RoutineHandle fightingCor;
     // Real time of the last blow sound of any fighter, so the crowd's blows do not drown
     // each other out.
     static inline float timeplayPunch = 0;
-    int templateIndex = 0;
-    Handle<DefaultSkin> defaultSkin;
-    std::array<Handle<SceneObject>, 3> itemObjs;
+    FighterOutfit outfit;
 
-    int State() const { return state; }
-    void SetState(int value);
+    StateValue State() const { return state; }
+    void SetState(StateValue value);
     const glm::vec3& Des() const { return des; }
     // Keeps x and z and takes the fighter's current height.
     void SetDes(const glm::vec3& value);
@@ -97,9 +105,9 @@ public:
     static void Sound_Punch();
     static void Sound_Weapon();
     void Die();
-    void GetColored(int newColor);
+    void GetColored(ColorCode newColor);
 
-    void ChangeAppearance(int newColor);
+    void ChangeAppearance(ColorCode newColor);
     void ChangeSkin(int skinIndex);
     void EquipItem(int itemSlot, int itemIndex);
     // The skin worn (0 the default body) and the item of each slot (weapon, shield, hat), -1
@@ -111,13 +119,13 @@ public:
     void ShowRandomEmoji();
 
     // The line-up facing of a colour: red looks at the far side, green and grey at the near.
-    static float FacingYaw(int colorCode) {
-        return static_cast<float>(colorCode) * 180.0f - 180.0f;
+    static float FacingYaw(ColorCode color) {
+        return static_cast<float>(Code(color)) * 180.0f - 180.0f;
     }
     // Blows this fighter takes before the falling sequence starts.
     int BlowsToFall() const { return boss ? kBossBlowsToFall : kBlowsToFall; }
-    // Gives the body the side material of a colour code (grey for 0).
-    void SetBodyMaterial(int colorCode);
+    // Gives the body the material of a colour.
+    void SetBodyMaterial(ColorCode color);
 
     int ExecutionOrder() const override { return hb::ExecutionOrder::Fighter; }
 

@@ -17,15 +17,15 @@
 
 namespace hb {
 
-void Fighter::ChangeAppearance(int newColor) {
-    if (newColor == 1) {
+void Fighter::ChangeAppearance(ColorCode newColor) {
+    if (newColor == ColorCode::kRed) {
         if (!GSystem::userData) return;
-        const std::array<int, 4> items = GSystem::userData->itemIndices;
+        const std::array<int, 4> items = GSystem::Record().itemIndices;
         // The skin first: a new body brings new anchors for the items.
         ChangeSkin(items[3]);
         for (int slot = 0; slot < 3; ++slot) EquipItem(slot, items[static_cast<size_t>(slot)]);
-    } else if (newColor == 2) {
-        const auto& items = MatchView::Instance()->opponentItemIndices;
+    } else if (newColor == ColorCode::kGreen) {
+        const auto& items = MatchView::Required().opponentItemIndices;
         if (!items) return;
         for (size_t i = 0; i < items->size(); ++i) {
             if (i < 3) {
@@ -41,7 +41,7 @@ void Fighter::ChangeSkin(int skinIndex) {
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!assets) return;
     const int t = GlobalAssets::TemplateIndex(skinIndex);
-    if (t == templateIndex) {
+    if (t == outfit.templateIndex) {
         SkinnedMeshRenderer* body = meshRenderer.Get();
         if (!body) {
             Log::Info(gameObject().name);
@@ -68,22 +68,22 @@ void Fighter::ChangeSkin(int skinIndex) {
         playing = std::string(info.name);
         playedTime = info.normalizedTime;
     }
-    if (DefaultSkin* old = defaultSkin.Get()) {
+    if (DefaultSkin* old = outfit.defaultSkin.Get()) {
         old->gameObject().SetActive(false);
         gameObject().scene().Destroy(old->gameObject());
     }
-    templateIndex = t;
+    outfit.templateIndex = t;
     skinIndex_ = skinIndex;
     // The items went with the old body.
     itemIndices_.fill(-1);
     SceneObject& body = Instantiate(assets->skinTemplates[static_cast<size_t>(t)], &transform());
-    defaultSkin = body.GetComponent<DefaultSkin>();
-    SkinnedMeshRenderer* renderer = defaultSkin ? defaultSkin->meshRenderer.Get() : nullptr;
+    outfit.defaultSkin = body.GetComponent<DefaultSkin>();
+    SkinnedMeshRenderer* renderer = outfit.defaultSkin ? outfit.defaultSkin->meshRenderer.Get() : nullptr;
     if (!renderer) renderer = body.GetComponentInChildren<SkinnedMeshRenderer>(true);
     if (renderer) renderer->sharedMesh = assets->SkinMesh(skinIndex);
     Animator* animator = body.GetComponentInChildren<Animator>(true);
     if (animator && carryingCup) {
-        animator->runtimeAnimatorController = FightManager::Instance()->fighterCupController;
+        animator->runtimeAnimatorController = FightManager::Required().assets.fighterCupController;
     }
     if (animator && !playing.empty()) animator->Play(playing, 0, playedTime);
     anim = animator;
@@ -92,7 +92,7 @@ void Fighter::ChangeSkin(int skinIndex) {
 
 void Fighter::EquipItem(int itemSlot, int itemIndex) {
     if (itemSlot < 0 || itemSlot > 2 || itemIndex == -1) return;
-    Transform* anchor = ItemAnchor(defaultSkin.Get(), itemSlot);
+    Transform* anchor = ItemAnchor(outfit.defaultSkin.Get(), itemSlot);
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!anchor || !assets) return;
     const Template* templ = assets->ItemTemplate(itemSlot, itemIndex);
@@ -102,9 +102,9 @@ void Fighter::EquipItem(int itemSlot, int itemIndex) {
         return;
     }
     ClearItemAnchor(*anchor, false);
-    itemObjs[static_cast<size_t>(itemSlot)] = &Instantiate(*templ, anchor);
+    outfit.itemObjs[static_cast<size_t>(itemSlot)] = &Instantiate(*templ, anchor);
     itemIndices_[static_cast<size_t>(itemSlot)] = itemIndex;
-    if (itemSlot == 0) hasWeapon = true;
+    if (itemSlot == 0) outfit.hasWeapon = true;
 }
 
 }  // namespace hb

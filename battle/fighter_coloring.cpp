@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "framework/effects/effect_manager_base.h"
 #include "framework/sound/sound_manager.h"
 #include "record/g_system.h"
 
@@ -24,9 +25,9 @@ constexpr int kCupReleases = 2;
 constexpr float kCupBurstHeight = 2.0f;
 
 void ShowPlusSign(int n, const glm::vec3& at) {
-    MatchView& gm = *MatchView::Instance();
+    MatchView& gm = MatchView::Required();
     SceneObject* sign =
-        ObjectPool::Instance()->GetObject("plus" + std::to_string(n), gm.plusSignsTransf.Get());
+        ObjectPool::Required().GetObject("plus" + std::to_string(n), gm.ViewRefs().plusSignsTransf.Get());
     if (!sign) return;
     Plus1* plus = sign->GetComponent<Plus1>();
     const Camera* camera = Camera::main();
@@ -37,17 +38,18 @@ void ShowPlusSign(int n, const glm::vec3& at) {
 
 }  // namespace
 
-void Fighter::GetColored(int newColor) {
-    FightManager& fm = *FightManager::Instance();
+void Fighter::GetColored(ColorCode newColor) {
+    FightManager& fm = FightManager::Required();
     color = newColor;
     SetState(kRunningToLine);
     fm.AssignPosition(*this);
-    if (color == 1) {
-        ChangeAppearance(1);
-        if (GSystem::userData && GSystem::userData->itemIndices[3] == 0) SetBodyMaterial(1);
+    if (color == ColorCode::kRed) {
+        ChangeAppearance(ColorCode::kRed);
+        if (GSystem::userData && GSystem::userData->itemIndices[3] == 0)
+            SetBodyMaterial(ColorCode::kRed);
     } else {
-        ChangeAppearance(2);
-        SetBodyMaterial(2);
+        ChangeAppearance(ColorCode::kGreen);
+        SetBodyMaterial(ColorCode::kGreen);
     }
 
     int n = 1;
@@ -58,19 +60,19 @@ void Fighter::GetColored(int newColor) {
         for (int k = 0; k < kCupReleases; ++k) fm.AddFighter(color, p, false);
         n = 1 + kCupReleases;
         const glm::vec3 burst = p + glm::vec3(0.0f, kCupBurstHeight, 0.0f);
-        if (fm.cupHitPS0) Instantiate(fm.cupHitPS0).transform().SetPosition(burst);
-        if (fm.cupHitPS1) Instantiate(fm.cupHitPS1).transform().SetPosition(burst);
+        if (fm.assets.cupHitPS0) EffectManagerBase::Create(fm.assets.cupHitPS0.name, burst);
+        if (fm.assets.cupHitPS1) EffectManagerBase::Create(fm.assets.cupHitPS1.name, burst);
     }
 
-    if (color == 1) {
+    if (color == ColorCode::kRed) {
         ShowPlusSign(n, p);
         fm.SetRedCount(fm.RedCount() + n);
     } else {
         fm.SetGreenCount(fm.GreenCount() + n);
     }
-    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) MatchView::Instance()->StartPhase3();
+    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) MatchView::Required().StartPhase3();
 
-    if (GSystem::userData && GSystem::userData->stage == 4) {
+    if (GSystem::userData && GSystem::userData->stage == UserData::kBossStage) {
         fm.waveNeutralCount -= n;
         if (fm.waveNeutralCount == 0) fm.NextWave();
     }
@@ -78,7 +80,7 @@ void Fighter::GetColored(int newColor) {
 
 void Fighter::ShowEmojiAtChance(float chance) {
     // A crowd's state change then shows about `chance` emojis in all, whatever its size.
-    const int crowd = std::max(FightManager::Instance()->totalCount, 1);
+    const int crowd = std::max(FightManager::Required().totalCount, 1);
     if (Random::Value() < chance / static_cast<float>(crowd)) ShowRandomEmoji();
 }
 
@@ -86,8 +88,8 @@ void Fighter::ShowRandomEmoji() {
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!assets || assets->emojis.empty()) return;
     const int i = Random::Range(0, static_cast<int>(assets->emojis.size()));
-    SceneObject& bubble =
-        Instantiate(assets->emojis[static_cast<size_t>(i)], MatchView::Instance()->canvas.Get());
+    SceneObject& bubble = Instantiate(assets->emojis[static_cast<size_t>(i)],
+                                      MatchView::Required().ViewRefs().canvas.Get());
     if (Emoji* emoji = bubble.GetComponent<Emoji>()) {
         emoji->fighter = this;
         emoji->Show();

@@ -13,6 +13,7 @@
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "framework/effects/effect_manager_base.h"
 #include "framework/sound/sound_manager.h"
 #include "record/g_system.h"
 
@@ -27,7 +28,7 @@ constexpr float kBlowLandsAt = 0.95f;
 constexpr float kMaxFirstBlowDelay = 0.7f;
 
 bool InFightPhases() {
-    const int phase = MatchView::Instance()->phase;
+    const MatchView::Phase phase = MatchView::Required().phase;
     return phase >= MatchView::kThrowing && phase <= MatchView::kFight;
 }
 
@@ -44,10 +45,10 @@ int OppositeIndex(int p, int a) {
 
 void Fighter::EngageOpposite() {
     target.Reset();
-    if (color != 1 && color != 2) return;
-    const FightManager& fm = *FightManager::Instance();
-    const int a = color == 1 ? fm.GreenCount() : fm.RedCount();
-    const auto& list = fm.indexedFighters[static_cast<size_t>(2 - color)];
+    if (!IsSide(color)) return;
+    const FightManager& fm = FightManager::Required();
+    const int a = color == ColorCode::kRed ? fm.GreenCount() : fm.RedCount();
+    const auto& list = fm.indexedFighters[SideIndex(Opposite(color))];
     // An empty side has no one to engage, and a fighter outside the line-up (a boss of a
     // normal stage has no slot) engages from the first slot.
     if (list.empty()) return;
@@ -60,7 +61,7 @@ void Fighter::EngageNearest() {
     target.Reset();
     const glm::vec3 p = transform().position();
     float best = 0;
-    for (const Handle<Fighter>& handle : FightManager::Instance()->fighters) {
+    for (const Handle<Fighter>& handle : FightManager::Required().fighters) {
         Fighter* o = handle.Get();
         if (!o || o->color == color || o->dead) continue;
         const float dist = glm::distance(p, o->transform().position());
@@ -74,14 +75,14 @@ void Fighter::EngageNearest() {
 Routine Fighter::IFight() {
     co_await Seconds(Random::Range(0.0f, kMaxFirstBlowDelay) / attackSpeed);
     PlayRandomMove();
-    const FightManager& fm = *FightManager::Instance();
+    const FightManager& fm = FightManager::Required();
     for (;;) {
         Fighter* t = target.Get();
         if (!t || t->dead) {
             if (fm.RedCount() != 0 && fm.GreenCount() != 0 && InFightPhases()) EngageNearest();
             co_return;
         }
-        const float reach = boss ? 2.0f * fm.attackRange : fm.attackRange;
+        const float reach = boss ? 2.0f * fm.tuning.attackRange : fm.tuning.attackRange;
         if (glm::distance(transform().position(), t->transform().position()) > reach ||
             t->color == color) {
             EngageNearest();
@@ -94,22 +95,23 @@ Routine Fighter::IFight() {
 }
 
 void Fighter::LandBlow(Fighter& on) {
-    FightManager& fm = *FightManager::Instance();
+    FightManager& fm = FightManager::Required();
     on.hit += 1;
     if (on.hit > on.BlowsToFall() - 1 && !fm.fightersFalling) {
         fm.LetFightersFall();
         // The sequence's first fall happens at once and may be this very fighter.
         if (dead) return;
     }
-    if (fm.fighterHitPS) {
-        SceneObject& spark = Instantiate(fm.fighterHitPS, &on.transform());
-        spark.transform().localPosition = kHitSparkOffset;
+    if (fm.assets.fighterHitPS) {
+        EffectManagerBase::Create(fm.assets.fighterHitPS.name,
+                                  on.transform().TransformPoint(kHitSparkOffset), nullptr,
+                                  &on.transform());
     }
     PlayRandomMove();
 }
 
 void Fighter::PlayRandomMove() {
-    if (hasWeapon) {
+    if (outfit.hasWeapon) {
         PlayState(movesWeapon[static_cast<size_t>(Random::Range(0, 2))]);
         Sound_Weapon();
     } else {
@@ -138,29 +140,29 @@ void Fighter::Die() {
     PlayState("SweepFall");
     SoundManager::Play_Voice_hurt();
 
-    FightManager& fm = *FightManager::Instance();
-    if (color == 2) {
+    FightManager& fm = FightManager::Required();
+    if (color == ColorCode::kGreen) {
         fm.SetGreenCount(fm.GreenCount() - 1);
-    } else if (color == 1) {
+    } else if (color == ColorCode::kRed) {
         fm.SetRedCount(fm.RedCount() - 1);
     }
-    MatchView& gm = *MatchView::Instance();
+    MatchView& gm = MatchView::Required();
     // Only a side's member can empty it, and a battle ends once.
-    if ((color == 1 || color == 2) && gm.phase < MatchView::kResult) {
+    if (IsSide(color) && gm.phase < MatchView::kResult) {
         if (fm.RedCount() == 0) {
-            gm.EndLevel(0, 0.5f, 1.3f);
+            gm.EndLevel(MatchView::kLoss, 0.5f, 1.3f);
         } else if (fm.GreenCount() == 0) {
-            gm.EndLevel(1, 0.5f, 1.3f);
+            gm.EndLevel(MatchView::kWin, 0.5f, 1.3f);
         }
     }
 
     // Grey-out. Our body draws every part from its first material slot once it has one, so
     // a single grey slot greys any skin, the two-slot skin 3 included.
-    SetBodyMaterial(0);
+    SetBodyMaterial(ColorCode::kGrey);
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!assets) return;
     std::vector<MeshRenderer*> parts;
-    for (const Handle<SceneObject>& item : itemObjs) {
+    for (const Handle<SceneObject>& item : outfit.itemObjs) {
         if (!item) continue;
         parts.clear();
         item->GetComponentsInChildren(parts, true);

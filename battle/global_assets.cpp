@@ -27,15 +27,16 @@ void GlobalAssets::ChangeSkinAndSpawn() {
     if (!stand || !changer) return;
     changer->ChangeSkin();
     if (DefaultSkin* skin = changer->defaultSkin.Get()) {
-        stand->defaultSkin = skin;
+        stand->outfit.defaultSkin = skin;
         stand->meshRenderer = skin->meshRenderer;
     }
     stand->anim = changer->anim;
     // Templates are builders, not live objects: the copy is a fresh fighter of the crowd's
     // template, dressed the way the stand-in is.
     const FightManager* fm = FightManager::Instance();
-    if (!fm || !fm->fighterTemplate) return;
-    SceneObject& copy = Instantiate(fm->fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (!fm || !fm->assets.fighterTemplate) return;
+    SceneObject& copy =
+        Instantiate(fm->assets.fighterTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     if (Fighter* spawned = copy.GetComponent<Fighter>()) {
         spawned->ChangeSkin(changer->equippedSkin);
         for (int slot = 0; slot < 3; ++slot)
@@ -69,9 +70,9 @@ Mesh GlobalAssets::SkinMesh(int skinIndex) const {
     return skinMeshes.empty() ? Mesh::Capsule() : skinMeshes.front();
 }
 
-const Material& GlobalAssets::SideMaterial(int color) const {
-    if (color == 1) return redMaterial;
-    if (color == 2) return greenMaterial;
+const Material& GlobalAssets::SideMaterial(ColorCode color) const {
+    if (color == ColorCode::kRed) return redMaterial;
+    if (color == ColorCode::kGreen) return greenMaterial;
     return greyMaterial;
 }
 

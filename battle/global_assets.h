@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/color_code.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -51,7 +52,7 @@ public:
     // The body mesh of a skin index; the first mesh when the index has none.
     Mesh SkinMesh(int skinIndex) const;
     // The material of a colour code: red, green, else grey.
-    const Material& SideMaterial(int color) const;
+    const Material& SideMaterial(ColorCode color) const;
 };
 
 }  // namespace hb

@@ -32,7 +32,7 @@ Transform* ItemAnchor(const DefaultSkin* skin, int itemSlot) {
 
 int ReadStoredLook(std::array<int, 3>& items) {
     if (!GSystem::userData) return 0;
-    const std::array<int, 4>& stored = GSystem::userData->itemIndices;
+    const std::array<int, 4>& stored = GSystem::Record().itemIndices;
     for (size_t slot = 0; slot < 3; ++slot) items[slot] = stored[slot];
     return stored[3];
 }

@@ -39,19 +39,19 @@ void BM_MovementPass(benchmark::State& state) {
     auto& fm = scene->CreateObject("FightManager").AddComponent<hb::FightManager>();
     const float scale =
         grown ? std::sqrt(static_cast<float>(count) / static_cast<float>(kDensityCrowd)) : 1.0f;
-    fm.lengthX = 10 * scale;
-    fm.lengthZ = 12 * scale;
-    fm.lineInterval = 1;
-    fm.fDir = 1;
-    fm.fSep = 0.35f;
-    fm.fBox = 1.5f;
-    fm.dSep = 0.9f;
-    fm.dBox = 1.3f;
-    fm.aMax = 0.6f;
-    fm.fSteer = 540;
-    fm.speed = 1.4f;
-    fm.speedRunning = 4;
-    fm.attackRange = 0.9f;
+    fm.tuning.lengthX = 10 * scale;
+    fm.tuning.lengthZ = 12 * scale;
+    fm.tuning.lineInterval = 1;
+    fm.tuning.fDir = 1;
+    fm.tuning.fSep = 0.35f;
+    fm.tuning.fBox = 1.5f;
+    fm.tuning.dSep = 0.9f;
+    fm.tuning.dBox = 1.3f;
+    fm.tuning.aMax = 0.6f;
+    fm.tuning.fSteer = 540;
+    fm.tuning.speed = 1.4f;
+    fm.tuning.speedRunning = 4;
+    fm.tuning.attackRange = 0.9f;
     fm.allPairsSteering = state.range(2) == kAllPairs;
     fm.Startup();
     for (int i = 0; i < 12; ++i) {
@@ -70,8 +70,8 @@ void BM_MovementPass(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         hb::SceneObject& o =
             scene->CreateObject(std::string("f").append(std::to_string(i)), parent);
-        o.transform().SetPosition(
-            {hb::Random::Range(fm.x0, fm.x1), 0, hb::Random::Range(fm.z0, fm.z1)});
+        o.transform().SetPosition({hb::Random::Range(fm.bounds.x0, fm.bounds.x1), 0,
+                                   hb::Random::Range(fm.bounds.z0, fm.bounds.z1)});
         auto& f = o.AddComponent<hb::Fighter>();
         f.anim = &o.AddComponent<hb::Animator>(controller);
         fm.fighters.emplace_back(&f);

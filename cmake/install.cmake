@@ -32,11 +32,10 @@ install(FILES "${CMAKE_BINARY_DIR}/generated/${HB_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${HB_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${CMAKE_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-foreach(doc LICENSE docs/automation.md)
-  if(EXISTS "${CMAKE_SOURCE_DIR}/${doc}")
-    install(FILES "${CMAKE_SOURCE_DIR}/${doc}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-  endif()
-endforeach()
+install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/docs/automation.md"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Debian looks for the licence of a package under this name.
+install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
 
 set(CPACK_PACKAGE_NAME "huebrawl")
 set(CPACK_PACKAGE_VENDOR "Huebrawl")

@@ -1,8 +1,22 @@
+# Sources, relative to the source tree, that talk to one platform's libraries: SQLite's
+# preference store and libcurl's HTTP transport on the desktop (no SQLite source ships for
+# em++ here, and the browser keeps the preferences in its own storage), the browser's fetch
+# on the web. Each build leaves out the other's.
+set(HB_DESKTOP_ONLY_SOURCES
+    engine/sqlite_preference_store.cpp
+    engine/durable_preference_store.cpp
+    engine/http/curl_transport.cpp)
+set(HB_WEB_ONLY_SOURCES
+    engine/http/fetch_transport.cpp)
+set(HB_OTHER_PLATFORM_SOURCES ${HB_WEB_ONLY_SOURCES})
+set(HB_OTHER_PLATFORM_TESTS "")
+
 # hb_layer(<target> <folder> [FLAT] [<dependency>...])
 #
 # One static library per folder: every .cpp below <folder> (only those directly in it with
 # FLAT, for a folder whose sub-folders are layers of their own), so adding a file needs no
-# edit here. CONFIGURE_DEPENDS re-globs on each build.
+# edit here. CONFIGURE_DEPENDS re-globs on each build. The other platform's sources
+# (HB_OTHER_PLATFORM_SOURCES) are left out.
 #
 # Each dependency is a layer declared before this one or an imported library; any other name
 # stops the configure step, so a typo cannot quietly drop an arrow. A layer's headers are
@@ -33,6 +47,7 @@ function(hb_layer name folder)
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${src}/*.cpp")
   endif()
+  hb_drop_sources(sources ${HB_OTHER_PLATFORM_SOURCES})
   if(NOT sources)
     message(FATAL_ERROR "hb_layer(${name}): no sources in ${folder}/")
   endif()
@@ -77,15 +92,27 @@ function(hb_include_root target folder)
   target_include_directories(${target} PUBLIC "${root}")
 endfunction()
 
+# Removes the given source-relative paths from the list variable `var`.
+function(hb_drop_sources var)
+  set(kept ${${var}})
+  foreach(path ${ARGN})
+    list(REMOVE_ITEM kept "${CMAKE_SOURCE_DIR}/${path}")
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # hb_layer_tests(<name> <folder of tests/> [E2E <filter>] [RENDER <filter>] <libraries>...)
 #
 # One test executable per folder of tests, each test case registered with CTest and labelled:
 # `render` for the cases the RENDER GoogleTest filter selects (they need OpenGL or Xvfb),
 # `e2e` for the other cases of the E2E filter (they run the real game process or its real
-# scenes), `unit` for the rest, so `ctest -L unit` runs the fast set.
+# scenes), `unit` for the rest, so `ctest -L unit` runs the fast set. In the web build the
+# executable is one test run under node (label `wasm`): a node start per test case would cost
+# more than the tests.
 function(hb_layer_tests name dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "E2E;RENDER" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  hb_drop_sources(sources ${HB_OTHER_PLATFORM_TESTS})
   if(NOT sources)
     return()
   endif()
@@ -99,6 +126,10 @@ function(hb_layer_tests name dir)
                                         GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE HB_TEST_ASSETS="${HB_SOURCE_ASSETS}")
+  if(EMSCRIPTEN)
+    hb_node_test(${name})
+    return()
+  endif()
   set(others "")
   if(arg_RENDER)
     gtest_discover_tests(${name} TEST_FILTER "${arg_RENDER}" DISCOVERY_TIMEOUT 60

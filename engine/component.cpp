@@ -46,7 +46,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (owner_) owner_->scene().routines().Stop(handle);
+    if (owner_) owner_->scene().routines().StopOwned(handle, this);
 }
 
 void Component::StopAllRoutines() {

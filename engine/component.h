@@ -43,8 +43,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class without a step of its own reaches these defaults once, and they tell the scene
+    // to stop calling it: the update lists keep only the components that do something.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDestroy() {}
@@ -75,6 +77,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool hasUpdate_ = true;        // until the default Update ran
+    bool hasLateUpdate_ = true;
     int routineCount_ = 0;         // live routines, so stopping none costs nothing
 };
 

@@ -7,6 +7,11 @@
 
 namespace hb {
 
+namespace handle_detail {
+// A dereference of a handle that reads empty: names which of the two it was.
+[[noreturn]] void FailDereference(ObjectId id);
+}  // namespace handle_detail
+
 // A non-owning reference to a scene object or component. It reads empty once the
 // object is destroyed, so "the target is gone" needs no bookkeeping by the holder.
 // Keep handles, not pointers, in anything that lives longer than one frame.
@@ -22,8 +27,10 @@ public:
 
     // The object, or nullptr when none was set or it has been destroyed.
     T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // The object, which must be there: debug builds stop with a message on an empty or
+    // stale handle instead of a crash (or worse, a quiet read) through nullptr.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     ObjectId Id() const { return id_; }
@@ -36,6 +43,14 @@ public:
     friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+#ifndef NDEBUG
+        if (!object) handle_detail::FailDereference(id_);
+#endif
+        return object;
+    }
+
     ObjectId id_;
 };
 

@@ -1,11 +1,11 @@
 #include "engine/json_record.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "engine/json_text.h"
 #include "engine/log.h"
+#include "engine/number_text.h"
 
 namespace hb::json_record_detail {
 
@@ -15,10 +15,10 @@ OrderedJson FloatToJson(float value) {
     // float's shortest decimal form gives the double that prints as "0.1" and still narrows
     // back to the very same float.
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = ToChars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc()) return static_cast<double>(value);
     double widened = 0.0;
-    std::from_chars(buffer, end, widened);
+    FromChars(buffer, end, widened);
     return widened;
 }
 

@@ -8,10 +8,15 @@
 namespace hb {
 namespace {
 
+struct RecentLine {
+    std::string text;
+    bool platform;
+};
+
 struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, Log::Sink>> sinks;
-    std::deque<std::string> recent;
+    std::deque<RecentLine> recent;
     int nextSinkId = 1;
     bool echo = false;
 };
@@ -22,6 +27,8 @@ LogState& State() {
 }
 
 constexpr std::size_t kRecentCapacity = 200;
+
+thread_local int platformDepth = 0;
 
 }  // namespace
 
@@ -43,9 +50,11 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         std::string line = std::string(LevelName(level)) + ": " + std::string(message);
-        // Standard error carries faults only; information lines stay in the log.
-        if (s.echo && level != LogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
-        s.recent.push_back(std::move(line));
+        // Standard error carries faults and what the platform says of the machine; the game's
+        // information lines stay in the log.
+        if (s.echo && (level != LogLevel::Info || platformDepth > 0))
+            std::fprintf(stderr, "%s\n", line.c_str());
+        s.recent.push_back({std::move(line), platformDepth > 0});
         if (s.recent.size() > kRecentCapacity) s.recent.pop_front();
         for (auto& entry : s.sinks) sinks.push_back(entry.second);
     }
@@ -67,11 +76,27 @@ void Log::RemoveSink(int id) {
     std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-std::vector<std::string> Log::Recent(std::size_t maxLines) {
+std::vector<std::string> Log::Recent(std::size_t maxLines, bool withPlatformLines) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    std::size_t n = std::min(maxLines, s.recent.size());
-    return {s.recent.end() - static_cast<std::ptrdiff_t>(n), s.recent.end()};
+    std::vector<std::string> lines;
+    for (auto it = s.recent.rbegin(); it != s.recent.rend() && lines.size() < maxLines; ++it) {
+        if (withPlatformLines || !it->platform) lines.push_back(it->text);
+    }
+    std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+Log::PlatformLines::PlatformLines() {
+    ++platformDepth;
+}
+
+Log::PlatformLines::~PlatformLines() {
+    --platformDepth;
+}
+
+bool Log::WritingPlatformLine() {
+    return platformDepth > 0;
 }
 
 void Log::ClearRecent() {

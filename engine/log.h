@@ -26,14 +26,31 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-    // Lines kept for the dump, oldest first, each prefixed with its level.
-    static std::vector<std::string> Recent(std::size_t maxLines = 50);
+    // Lines kept for the dump, oldest first, each prefixed with its level; without the
+    // platform's lines when `withPlatformLines` is false.
+    static std::vector<std::string> Recent(std::size_t maxLines = 50,
+                                           bool withPlatformLines = true);
     static void ClearRecent();
 
-    // Whether warnings and errors are also echoed to standard error (the app turns this on).
+    // Whether warnings, errors and platform lines are also echoed to standard error (the app
+    // turns this on).
     static void SetEcho(bool echo);
 
     static const char* LevelName(LogLevel level);
+
+    // While one lives, the lines this thread writes are about the machine the game runs on (its
+    // audio device, its performance band) rather than the game: logged as any other, but
+    // marked, so that a record of the game's own run can leave them out and read the same on
+    // every machine.
+    class PlatformLines {
+    public:
+        PlatformLines();
+        ~PlatformLines();
+        PlatformLines(const PlatformLines&) = delete;
+        PlatformLines& operator=(const PlatformLines&) = delete;
+    };
+    // Whether the line being written now (in a sink) is a platform line.
+    static bool WritingPlatformLine();
 };
 
 // Collects log lines for the lifetime of a test, then detaches.

@@ -1,6 +1,10 @@
 #include "engine/object.h"
 
+#include <string>
 #include <vector>
+
+#include "engine/fatal.h"
+#include "engine/handle.h"
 
 namespace hb {
 namespace {
@@ -65,5 +69,21 @@ Object* Object::Resolve(ObjectId id) {
 int Object::LiveCount() {
     return TheRegistry().live;
 }
+
+namespace handle_detail {
+
+void FailDereference(ObjectId id) {
+    if (id.IsNull()) {
+        Fatal(
+            "dereference of an empty Handle: nothing was ever set in it. Test the handle "
+            "(if (handle), handle.Get()) where the object may be absent.");
+    }
+    Fatal("dereference of a stale Handle (object " + std::to_string(id.index) + ", generation " +
+          std::to_string(id.generation) +
+          "): its object has been destroyed. Test the handle (if (handle), handle.Get()) where "
+          "the object may be gone.");
+}
+
+}  // namespace handle_detail
 
 }  // namespace hb

@@ -1,6 +1,10 @@
 #include "engine/routine_scheduler.h"
 
+#include <string>
+
 #include "engine/component.h"
+#include "engine/fatal.h"
+#include "engine/scene_object.h"
 #include "engine/time.h"
 
 namespace hb {
@@ -41,10 +45,46 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     return handle;
 }
 
+namespace {
+
+std::string Describe(RoutineHandle handle) {
+    return "routine " + std::to_string(handle.index) + " (generation " +
+           std::to_string(handle.generation) + ")";
+}
+
+std::string OwnerName(const Component* owner) {
+    return owner ? "'" + owner->gameObject().name + "'" : "none";
+}
+
+}  // namespace
+
 RoutineSlot* RoutineScheduler::Find(RoutineHandle handle) const {
-    if (handle.IsNull() || handle.index >= slots_.size()) return nullptr;
+    if (handle.IsNull()) return nullptr;
+#ifndef NDEBUG
+    // Generations only grow, so an index or generation past this scheduler's was issued
+    // elsewhere.
+    if (handle.index >= slots_.size() || handle.generation > slots_[handle.index]->generation) {
+        Fatal(Describe(handle) +
+              " was never issued by this scene's scheduler: a handle kept from another scene "
+              "(a scene load stops every routine; drop the handles with it) or a made-up one.");
+    }
+#endif
+    if (handle.index >= slots_.size()) return nullptr;
     RoutineSlot* slot = slots_[handle.index].get();
     return (slot->root && slot->generation == handle.generation) ? slot : nullptr;
+}
+
+void RoutineScheduler::StopOwned(RoutineHandle handle, const Component* by) {
+#ifndef NDEBUG
+    if (const RoutineSlot* slot = Find(handle); slot && slot->owner != by) {
+        Fatal("StopRoutine on " + OwnerName(by) + " of " + Describe(handle) + ", which " +
+              OwnerName(slot->owner) +
+              " owns: stop a routine through the component that started it.");
+    }
+#else
+    (void)by;
+#endif
+    Stop(handle);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

@@ -38,7 +38,12 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     RoutineHandle Start(Routine routine, Component* owner);
+    // Stopping a finished or already stopped routine does nothing. A handle this scheduler
+    // never issued (kept from another scene, or made up) stops debug builds with a message.
     void Stop(RoutineHandle handle);
+    // As Stop, on behalf of a component: debug builds also refuse a live routine that
+    // another component owns, which a handle copied to the wrong owner would quietly end.
+    void StopOwned(RoutineHandle handle, const Component* by);
     void StopAllOf(const Component* owner);
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;

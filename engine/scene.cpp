@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -30,6 +31,7 @@ Scene::Scene() {
     // Per-frame lists keep their capacity; reserving up front keeps early frames from
     // growing them one by one.
     updateList_.reserve(1024);
+    lateUpdateList_.reserve(1024);
     pendingStart_.reserve(256);
     startBatch_.reserve(256);
     pendingDestroy_.reserve(256);
@@ -101,17 +103,23 @@ void Scene::Tick(double unscaledStep) {
     Input::BeginFrame();
     RunStarts();
     // Index loops over lists that only change at the start and sweep steps.
+    bool noStep = false;
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (Steps(*c)) c->Update();
+        if (!Steps(*c)) continue;
+        c->Update();
+        noStep |= !c->hasUpdate_;
     }
     for (size_t i = 0; i < frameSteps_.size(); ++i)
         frameSteps_[i].fn(*this, frameSteps_[i].context);
     routines_.ResumeTimed();
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (Steps(*c)) c->LateUpdate();
+    for (size_t i = 0; i < lateUpdateList_.size(); ++i) {
+        Component* c = lateUpdateList_[i];
+        if (!Steps(*c)) continue;
+        c->LateUpdate();
+        noStep |= !c->hasLateUpdate_;
     }
+    if (noStep) updateListDirty_ = true;
     routines_.ResumeEndOfFrame();
     FlushDestroys();
     ticking_ = false;
@@ -136,8 +144,9 @@ void Scene::RunStarts() {
         c->started_ = true;
         c->Start();
         if (c->IsDestroyed()) continue;
-        auto at = std::upper_bound(updateList_.begin(), updateList_.end(), c, RunsBefore);
-        updateList_.insert(at, c);
+        for (std::vector<Component*>* list : {&updateList_, &lateUpdateList_}) {
+            list->insert(std::upper_bound(list->begin(), list->end(), c, RunsBefore), c);
+        }
     }
 }
 
@@ -278,7 +287,9 @@ void Scene::FlushDestroys() {
 
 void Scene::SweepGraveyard() {
     if (updateListDirty_) {
-        std::erase_if(updateList_, [](Component* c) { return c->IsDestroyed(); });
+        std::erase_if(updateList_, [](Component* c) { return c->IsDestroyed() || !c->hasUpdate_; });
+        std::erase_if(lateUpdateList_,
+                      [](Component* c) { return c->IsDestroyed() || !c->hasLateUpdate_; });
         std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
         updateListDirty_ = false;
     }

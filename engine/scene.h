@@ -143,7 +143,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> updateList_;  // started components, sorted by (order, creation)
+    // Started components, sorted by (order, creation); those found to have no step of that
+    // kind leave at the next sweep.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateUpdateList_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;
     std::vector<ObjectId> pendingDestroy_;

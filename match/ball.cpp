@@ -36,8 +36,8 @@ Routine Ball::IThrow(glm::vec3 v) {
     const glm::vec3 p = transform().position();
     float h = p.y;
     const float t0 = Time::time();
-    const float g = Player::Instance()->g;
-    const float floor = LevelBuilder::Instance()->y;
+    const float g = Player::Required().g;
+    const float floor = LevelBuilder::Required().y;
     launchVelocity_ = v;
     launchTime_ = t0;
     inFlight_ = true;
@@ -55,7 +55,7 @@ Routine Ball::IThrow(glm::vec3 v) {
 
 glm::vec3 Ball::Velocity() const {
     if (!inFlight_) return glm::vec3(0.0f);
-    const float g = Player::Instance()->g;
+    const float g = Player::Required().g;
     const float t = (Time::time() - launchTime_) * tMultiplier;
     const glm::vec3 v = launchVelocity_;
     return tMultiplier * glm::vec3(v.x, v.y - t * g, v.z);
@@ -65,7 +65,7 @@ void Ball::OnTriggerEnter(Collider& other) {
     SceneObject& hit = other.gameObject();
     if (hit.CompareTag("Ground")) {
         const glm::vec3 at = transform().position();
-        GameManager::Instance()->CreateColorPool(color, {at.x, LevelBuilder::Instance()->y, at.z});
+        GameManager::Required().CreateColorPool(color, {at.x, LevelBuilder::Required().y, at.z});
         PlaySplat();
         Release();
     } else if (hit.CompareTag("Box")) {
@@ -76,25 +76,25 @@ void Ball::OnTriggerEnter(Collider& other) {
     } else if (hit.CompareTag("Fighter")) {
         // The ball flies on through, and may colour more fighters on its way.
         Fighter* f = hit.GetComponentInParent<Fighter>();
-        if (f && f->color == 0) f->GetColored(color);
+        if (f && f->color == ColorCode::kGrey) f->GetColored(color);
     }
 }
 
 // The stack takes the ball's colour, and so do the grey fighters standing on it.
 void Ball::HitBox(SceneObject& box) {
-    const FightManager& fm = *FightManager::Instance();
+    const FightManager& fm = FightManager::Required();
     const auto& children = box.transform().children();
     if (!children.empty()) {
         if (auto* look = children.front()->gameObject().GetComponent<MeshRenderer>()) {
-            look->SetMaterial(color == 1 ? fm.red : fm.green);
+            look->SetMaterial(color == ColorCode::kRed ? fm.assets.red : fm.assets.green);
         }
     }
     const glm::vec3 at = transform().position();
-    const float h = LevelBuilder::Instance()->boxHeight;
+    const float h = LevelBuilder::Required().boxHeight;
     // Indexed: a cup carrier coloured here adds fighters to the list.
     for (size_t i = 0; i < fm.fighters.size(); ++i) {
         Fighter* f = fm.fighters[i].Get();
-        if (!f || f->color != 0 || !f->walkingOnBoxes) continue;
+        if (!f || f->color != ColorCode::kGrey || !f->walkingOnBoxes) continue;
         const glm::vec3 q = f->transform().position();
         if (std::abs(q.x - at.x) < h / 2.0f && std::abs(q.z - at.z) < h) {
             f->GetColored(color);

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/color_code.h"
 #include "arena/pool_object.h"
 #include "engine/handle.h"
 
@@ -16,7 +17,7 @@ public:
     // Released once it has fallen this far below the arena floor without touching anything.
     static constexpr float kLostDepth = 10.0f;
 
-    int color = 0;             // 1 red (the player's), 2 green (the opponent's)
+    ColorCode color = ColorCode::kGrey;  // red (the player's) or green (the opponent's)
     float tMultiplier = 1.0f;  // flight-time units per second
     Handle<Transform> transf;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arena/color_code.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 
@@ -12,13 +13,13 @@ class ParticleSystem;
 // already shows sets it off.
 class Bomb : public Component {
 public:
-    int color = 0;  // the colour that last marked it; 0 unmarked
+    ColorCode color = ColorCode::kGrey;  // the colour that last marked it; grey unmarked
     Handle<MeshRenderer> ms;
     Handle<ParticleSystem> idlePS0, idlePS1;
 
     // Marked by a splash of `color`: takes the colour, or bursts when it already shows it.
     // It bursts once; later marks are ignored.
-    void GetColored(int color);
+    void GetColored(ColorCode color);
 
 private:
     // Its object is only taken away at the frame's end, and more splashes of the same frame

@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/camera.h"
 #include "engine/scene.h"
@@ -14,6 +15,11 @@
 
 namespace hb {
 
+// The battle and the screens between matches ask for the match through the view; a scene
+// without one must name the same controller and builder either way.
+static_assert(std::string_view(GameManager::kTypeName) == MatchView::kTypeName &&
+              std::string_view(GameManager::kBuiltBy) == MatchView::kBuiltBy);
+
 void GameManager::Show(const Handle<SceneObject>& object, bool show) {
     if (SceneObject* o = object.Get()) o->SetActive(show);
 }
@@ -25,7 +31,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     FitScreenSize();
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     const int level = record.level;
     const int stage = record.stage;
     PrepareLevel(level, stage);
@@ -45,9 +51,9 @@ void GameManager::FitScreenSize() {
     // The identity panel floats over the opponent's head.
     Camera* camera = Camera::main();
     RectTransform* panel =
-        opponentIDPanel ? opponentIDPanel->GetComponent<RectTransform>() : nullptr;
-    if (camera && panel && opponentTransf) {
-        glm::vec3 p = camera->WorldToScreenPoint(opponentTransf->position());
+        refs.opponentIDPanel ? refs.opponentIDPanel->GetComponent<RectTransform>() : nullptr;
+    if (camera && panel && refs.opponentTransf) {
+        glm::vec3 p = camera->WorldToScreenPoint(refs.opponentTransf->position());
         p.y += static_cast<float>(Screen::height()) / 20.0f;
         panel->SetPosition({p.x, p.y, 0.0f});
     }
@@ -58,22 +64,22 @@ bool GameManager::IsPointerOverUIObject() {
 }
 
 void GameManager::HideStartPanels() {
-    Show(startupPanel, false);
-    Show(dragToAimPanel, false);
+    Show(refs.startupPanel, false);
+    Show(refs.dragToAimPanel, false);
 }
 
 void GameManager::UpdateProgressUI() {
-    const int s = GSystem::userData->stage;
-    for (int i = 0; i < static_cast<int>(progressTransfs.size()); ++i) {
-        Show(progressTransfs[i], i <= s - 2);
+    const int s = GSystem::Record().stage;
+    for (int i = 0; i < static_cast<int>(refs.progressTransfs.size()); ++i) {
+        Show(refs.progressTransfs[i], i <= s - 2);
     }
 }
 
-void GameManager::UpdateScoreBoard(int color, int score) {
-    if (color < 1 || color > 2) return;
-    RectTransform* background = scoreBG[color - 1].Get();
-    Transform* row = scoreTransfs[color - 1].Get();
-    Transform* redRow = scoreTransfs[0].Get();
+void GameManager::UpdateScoreBoard(ColorCode color, int score) {
+    if (!IsSide(color)) return;
+    RectTransform* background = refs.scoreBG[SideIndex(color)].Get();
+    Transform* row = refs.scoreTransfs[SideIndex(color)].Get();
+    Transform* redRow = refs.scoreTransfs[0].Get();
     if (!background || !row || !redRow) return;
     background->SetSizeDelta({25.0f * static_cast<float>(score) + 220.0f, 40.0f});
     const auto& markers = row->children();
@@ -84,7 +90,7 @@ void GameManager::UpdateScoreBoard(int color, int score) {
 }
 
 void GameManager::UpdateMoneyText() {
-    if (Text* text = moneyText.Get()) text->text = std::to_string(GSystem::userData->Money());
+    if (Text* text = refs.moneyText.Get()) text->text = std::to_string(GSystem::Record().Money());
 }
 
 }  // namespace hb

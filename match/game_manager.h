@@ -9,24 +9,22 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/color_code.h"
 #include "arena/execution_order.h"
 #include "arena/match_view.h"
 #include "engine/handle.h"
 #include "engine/render/color.h"
 #include "engine/routine.h"
-#include "engine/templates.h"
 #include "framework/singletons/singleton_mono.h"
+#include "match/match_scene_refs.h"
+#include "match/power_gauge.h"
+#include "match/store_page.h"
 
 namespace hb {
 
 class Bomb;
-class Button;
 class Collider;
-class ParticleSystem;
-class RectTransform;
 class SceneObject;
-class Text;
-class Transform;
 class UserData;
 
 // The match controller: prepares each stage from the stored level and stage, steps the
@@ -35,6 +33,15 @@ class UserData;
 class GameManager : public SingletonMono<GameManager>, public MatchView {
 public:
     using SingletonMono<GameManager>::Instance;
+    using SingletonMono<GameManager>::Required;
+
+    // Named in the message of Required() when the scene lacks one (the match view's own
+    // Required() names the same, static_assert in game_manager.cpp).
+    static constexpr const char* kTypeName = "GameManager";
+    static constexpr const char* kBuiltBy = "BuildGameManager (part of BuildGameplayScene)";
+
+    // The phase values and the battle results are the match view's (Phase, kFight, Result,
+    // kWin...), inherited, so GameManager::kFight names the same value.
 
     // Seconds the line-up may take before the gauge opens regardless.
     static constexpr float kLineUpTimeout = 3.0f;
@@ -48,27 +55,10 @@ public:
     Handle<SceneObject> bossUIObj;
     float bossUITime = 0;
 
-    // Scene-authored values and references.
-    float ballRange = 0;
-    float bombRange = 0;
-    float boxSpeed = 0;
-    Handle<Transform> colorTrans;
-    Template bossUITemplate;
-    Handle<SceneObject> startupPanel, dragToAimPanel, scoreboardPanel, opponentIDPanel,
-        powerGaugePanel, victoryPanel, victoryBossPanel, lossPanel, ratingPanel;
-    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj;
-    Handle<Button> rematchButton;
-    Handle<RectTransform> powerPointer;
-    Handle<RectTransform> opponentIDRect;
-    std::array<Handle<RectTransform>, 2> scoreBG;
-    std::array<Handle<Transform>, 2> scoreTransfs;
-    Handle<Text> moneyText, moneyTextLoss;
-    std::array<Handle<SceneObject>, 3> progressTransfs;
-    Handle<ParticleSystem> fireworksPS0, fireworksPS1, fighterHitPS;
-    float g = 0;
-    glm::vec3 startVelocity{0.0f};
-    // Where the opponent stands; its identity panel is placed over it.
-    Handle<Transform> opponentTransf;
+    // The scene's panels and markers, and its tuning.
+    MatchSceneRefs refs;
+    MatchTuning tuning;
+    const MatchViewRefs& ViewRefs() const override { return refs; }
 
     void PrepareLevel(int level, int stage) override;
     void StartLevel(int level, int stage);
@@ -80,30 +70,25 @@ public:
 
     // The small match interface.
     void UpdateProgressUI();
-    void UpdateScoreBoard(int color, int score) override;
+    void UpdateScoreBoard(ColorCode color, int score) override;
     void UpdateMoneyText() override;
-    void ToggleVictoryUI(int toggle);
-    void ToggleLossUI(int toggle);
+    void ToggleVictoryUI(bool shown);
+    void ToggleLossUI(bool shown);
 
     // Ball and bomb impacts.
-    void CreateColorPool(int color, const glm::vec3& p);
-    void CreateExplosion(int color, const glm::vec3& p);
+    void CreateColorPool(ColorCode color, const glm::vec3& p);
+    void CreateExplosion(ColorCode color, const glm::vec3& p);
     Routine IHideBoxes();
     Routine IHideBombs();
     // The body colour of a side's fighters, balls and painted boxes.
-    static Color SideColor(int color);
+    static Color SideColor(ColorCode color);
 
     // The power gauge between the line-up and the fight, and the three-ball power-up.
     static constexpr float kGaugeAmplitude = 105.0f;  // degrees either side of the centre
     static constexpr float kGaugeBandWidth = 30.0f;
     static constexpr float kGaugeStopDelay = 0.5f;  // seconds from the touch to the gauge closing
     static constexpr float kFightStartDelay = 1.0f;
-    float rot = 0;        // the pointer's angle, degrees
-    float a = 0;          // angular acceleration, degrees per second squared
-    float v0 = 0;         // angular speed at the start of the current swing
-    float halfcycle = 0;  // seconds of one half swing
-    float t0 = 0;         // game time at which the current swing began
-    int power = 0;        // the band the pointer was stopped in
+    PowerGaugeState gauge;
     void GaugePower() override;
     Routine IGaugePower();
     // The friendship level of a gauge band: 3 at the centre down to 0 at either end.
@@ -113,12 +98,12 @@ public:
     void AdsSuccessPowerup();
     void AdsFailurePowerup();
 
-    // The battle's end, result 1 a red win and 0 a loss: the record takes the result at
+    // The battle's end, a red win or a loss: the record takes the result at
     // once (failure markers, the bonus for winning the stage lost last time), then the end
     // routine lets the fighters celebrate after delay0 seconds, pays the win, advances the
     // stage and opens the result screens delay1 seconds later. A second call while a result
     // is already on screen is ignored, so a stage is never paid or advanced twice.
-    void EndLevel(int result, float delay0, float delay1) override;
+    void EndLevel(Result result, float delay0, float delay1) override;
 
     // Stage steps (also the debug keys).
     void PrepareNextStage() override;
@@ -138,21 +123,12 @@ public:
     void Rate5Stars();
     void CloseRatingPanel();
     void CloseRatingPanelNoAd();
-    // The store page of this app; empty when the settings name no valid package.
-    std::string StoreLink() const;
-    // Reverse-domain form, "com.studio.game": letters, digits and underscores in two or more
-    // dot-separated parts, each starting with a letter. Anything else could smuggle a
-    // query or a path into the link.
-    static bool IsValidPackageIdentifier(std::string_view id);
-
     void EnterChestroom();
     void GoToShop() override;
     void ChangePlayerName(const std::string& name);
 
-    // The app's package identifier and the store page prefix it is appended to, from the
-    // settings document.
-    std::string packageIdentifier;
-    std::string storeUrlPrefix;
+    // The store page the rating request opens, from the settings document.
+    StorePage storePage;
 
     int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
 
@@ -168,7 +144,7 @@ private:
     void StepDebugKeys();
     void TapToStart();
     void CastChestTap();
-    Routine IEndLevel(int result, float delay0, float delay1);
+    Routine IEndLevel(Result result, float delay0, float delay1);
     // The win half of the end routine, with the record still at the stage just won.
     void ShowVictory(UserData& record);
 };

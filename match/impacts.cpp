@@ -32,7 +32,7 @@ float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 
 // Takes a pooled effect, places it and hands it back to the pool after its lifetime.
 SceneObject* PlaceEffect(const std::string& name, Transform* parent, const glm::vec3& at) {
-    ObjectPool& pool = *ObjectPool::Instance();
+    ObjectPool& pool = ObjectPool::Required();
     SceneObject* effect = pool.GetObject(name, parent);
     if (!effect) return nullptr;
     effect->transform().SetPosition(at);
@@ -42,31 +42,32 @@ SceneObject* PlaceEffect(const std::string& name, Transform* parent, const glm::
 
 }  // namespace
 
-Color GameManager::SideColor(int color) {
+Color GameManager::SideColor(ColorCode color) {
     switch (color) {
-        case 1:
+        case ColorCode::kRed:
             return Color::FromBytes(236, 64, 72);
-        case 2:
+        case ColorCode::kGreen:
             return Color::FromBytes(64, 196, 96);
-        default:
-            return Color::FromBytes(150, 152, 160);
+        case ColorCode::kGrey:
+            break;
     }
+    return Color::FromBytes(150, 152, 160);
 }
 
-void GameManager::CreateColorPool(int color, const glm::vec3& p) {
-    const std::string digit = std::to_string(color);
-    PlaceEffect("blood_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
-    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
-        splash->transform().localScale = glm::vec3(color == 1 ? 1.5f : 1.0f);
+void GameManager::CreateColorPool(ColorCode color, const glm::vec3& p) {
+    const std::string digit = std::to_string(Code(color));
+    PlaceEffect("blood_" + digit, refs.colorTrans.Get(), p + glm::vec3(0, 2, 0));
+    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, refs.colorTrans.Get(), p)) {
+        splash->transform().localScale = glm::vec3(color == ColorCode::kRed ? 1.5f : 1.0f);
     }
     // The player's splashes reach half as far again as the opponent's.
-    const float r = ballRange * (color == 1 ? 1.5f : 1.0f);
+    const float r = tuning.ballRange * (color == ColorCode::kRed ? 1.5f : 1.0f);
     // Grey fighters on the ground in reach; box patrollers only take colour from box hits.
     // Indexed: a cup carrier coloured here adds fighters to the list.
-    const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
+    const std::vector<Handle<Fighter>>& crowd = FightManager::Required().fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
-        if (f && f->color == 0 && !f->walkingOnBoxes &&
+        if (f && f->color == ColorCode::kGrey && !f->walkingOnBoxes &&
             HorizontalDistance(f->transform().position(), p) < r) {
             f->GetColored(color);
         }
@@ -78,36 +79,38 @@ void GameManager::CreateColorPool(int color, const glm::vec3& p) {
     }
 }
 
-void GameManager::CreateExplosion(int color, const glm::vec3& p) {
-    const std::string digit = std::to_string(color);
-    PlaceEffect("explosion_" + digit, colorTrans.Get(), p + glm::vec3(0, 2, 0));
+void GameManager::CreateExplosion(ColorCode color, const glm::vec3& p) {
+    const std::string digit = std::to_string(Code(color));
+    PlaceEffect("explosion_" + digit, refs.colorTrans.Get(), p + glm::vec3(0, 2, 0));
     if (CameraShakeControl* shake = CameraShakeControl::Instance()) shake->Shake(kBlastShake);
-    const std::vector<Handle<Fighter>>& crowd = FightManager::Instance()->fighters;
+    const std::vector<Handle<Fighter>>& crowd = FightManager::Required().fighters;
     for (size_t i = 0; i < crowd.size(); ++i) {
         Fighter* f = crowd[i].Get();
-        if (f && f->color == 0 && HorizontalDistance(f->transform().position(), p) < bombRange)
+        if (f && f->color == ColorCode::kGrey &&
+            HorizontalDistance(f->transform().position(), p) < tuning.bombRange)
             f->GetColored(color);
     }
-    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, colorTrans.Get(), p)) {
-        const float s = bombRange / ballRange;
+    if (SceneObject* splash = PlaceEffect("color_pool_" + digit, refs.colorTrans.Get(), p)) {
+        const float s = tuning.bombRange / tuning.ballRange;
         splash->transform().localScale = {s, 1.0f, s};
     }
 }
 
-void Bomb::GetColored(int newColor) {
+void Bomb::GetColored(ColorCode newColor) {
     if (exploded_) return;
     if (newColor == color) {
         exploded_ = true;
-        GameManager::Instance()->CreateExplosion(newColor, transform().position());
+        GameManager::Required().CreateExplosion(newColor, transform().position());
         SoundManager::Play_SFX(SFX::thungvo);
         SoundManager::Play_SFX(SFX::nuoc_no);
         gameObject().scene().Destroy(gameObject());
         return;
     }
     color = newColor;
-    if (color != 1 && color != 2) return;
+    if (!IsSide(color)) return;
     if (MeshRenderer* body = ms.Get()) body->material().color = GameManager::SideColor(color);
-    const Color sparks = color == 2 ? Color::FromBytes(66, 255, 66) : Color::FromBytes(255, 66, 66);
+    const Color sparks =
+        color == ColorCode::kGreen ? Color::FromBytes(66, 255, 66) : Color::FromBytes(255, 66, 66);
     if (ParticleSystem* ps = idlePS0.Get()) ps->main.startColor = sparks;
     if (ParticleSystem* ps = idlePS1.Get()) ps->main.startColor = sparks;
 }
@@ -133,15 +136,17 @@ Routine SinkContainer(Handle<Transform> container, float depth, float speed) {
 }  // namespace
 
 Routine GameManager::IHideBoxes() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     if (!map) co_return;
-    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Instance()->boxHeight, boxSpeed);
+    co_await SinkContainer(map->boxesTransf, 4.0f * LevelBuilder::Required().boxHeight,
+                           tuning.boxSpeed);
 }
 
 Routine GameManager::IHideBombs() {
-    Map* map = LevelBuilder::Instance()->map.Get();
+    Map* map = LevelBuilder::Required().map.Get();
     if (!map) co_return;
-    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Instance()->boxHeight, boxSpeed);
+    co_await SinkContainer(map->bombsTransf, 2.0f * LevelBuilder::Required().boxHeight,
+                           tuning.boxSpeed);
 }
 
 }  // namespace hb

@@ -30,34 +30,34 @@ void GameManager::PrepareLevel(int level, int stage) {
     phase = kStartPanel;
     UpdateProgressUI();
     UpdateMoneyText();
-    LevelBuilder::Instance()->BuildLevel(level, stage);
-    ThemeManager::Instance()->SetupTheme(level, stage);
-    ObjectPool::Instance()->StartLevel();
+    LevelBuilder::Required().BuildLevel(level, stage);
+    ThemeManager::Required().SetupTheme(level, stage);
+    ObjectPool::Required().StartLevel();
     if (IdentityUI* identity = IdentityUI::Find(gameObject().scene())) {
         identity->ChangeOpponentID(level, stage);
         identity->ChangePlayerID(0, GSystem::userData ? GSystem::userData->playerName : "");
     }
-    if (Map* map = LevelBuilder::Instance()->map.Get()) Opponent::Instance()->StartLevel(*map);
-    Player::Instance()->PrepareLevel();
-    Show(scoreboardPanel, false);
+    if (Map* map = LevelBuilder::Required().map.Get()) Opponent::Required().StartLevel(*map);
+    Player::Required().PrepareLevel();
+    Show(refs.scoreboardPanel, false);
     // A stage changed by a debug step may leave the previous stage's prompt up.
-    Show(dragToAimPanel, false);
-    Show(startupPanel, true);
-    ToggleVictoryUI(0);
-    ToggleLossUI(0);
+    Show(refs.dragToAimPanel, false);
+    Show(refs.startupPanel, true);
+    ToggleVictoryUI(false);
+    ToggleLossUI(false);
 }
 
 void GameManager::StartLevel(int level, int stage) {
     StopAllRoutines();
     phase = kAimPrompt;
-    if (level > 1 || stage == 4) {
+    if (level > 1 || stage == UserData::kBossStage) {
         const std::int64_t k = level + std::int64_t{5} * stage;
         opponentItemIndices = std::array<int, 2>{WrapIndex(k, 15), WrapIndex(k, 16)};
     } else {
         opponentItemIndices.reset();
     }
-    Show(dragToAimPanel, true);
-    Show(startupPanel, false);
+    Show(refs.dragToAimPanel, true);
+    Show(refs.startupPanel, false);
 
     Scene& scene = gameObject().scene();
     std::vector<SceneObject*> boxes;
@@ -70,19 +70,19 @@ void GameManager::StartLevel(int level, int stage) {
     scene.FindObjectsOfType(found);
     bombs.assign(found.begin(), found.end());
 
-    if (stage == 4) {
-        FightManager::Instance()->StartLevelStage4(level);
+    if (stage == UserData::kBossStage) {
+        FightManager::Required().StartLevelStage4(level);
     } else {
-        FightManager::Instance()->StartLevel();
+        FightManager::Required().StartLevel();
     }
-    Player::Instance()->StartLevel();
-    Show(scoreboardPanel, true);
+    Player::Required().StartLevel();
+    Show(refs.scoreboardPanel, true);
 }
 
 void GameManager::StartPhase3() {
     phase = kLineUp;
     phase3StartTime = Time::time();
-    Player::Instance()->HideBall();
+    Player::Required().HideBall();
     StartRoutine(IHideBoxes());
     StartRoutine(IHideBombs());
 }
@@ -100,15 +100,15 @@ void GameManager::StepPhase() {
         case kAimPrompt:
             if (Input::GetMouseButtonDown() && !IsPointerOverUIObject()) {
                 phase = kThrowing;
-                Show(dragToAimPanel, false);
-                Opponent::Instance()->AutoThrow();
+                Show(refs.dragToAimPanel, false);
+                Opponent::Required().AutoThrow();
             }
             break;
         case kLineUp:
             if (Time::time() - phase3StartTime > kLineUpTimeout) {
                 // The line-up's time-out: whoever has not reached a slot waits where it is.
                 GaugePower();
-                FightManager::Instance()->StopLineUp();
+                FightManager::Required().StopLineUp();
             }
             break;
         case kBossIntro:
@@ -117,34 +117,39 @@ void GameManager::StepPhase() {
                 if (SceneObject* banner = bossUIObj.Get()) gameObject().scene().Destroy(*banner);
                 bossUIObj.Reset();
                 phase = kAimPrompt;
-                Show(dragToAimPanel, true);
-                StartLevel(GSystem::userData->level, GSystem::userData->stage);
+                Show(refs.dragToAimPanel, true);
+                StartLevel(GSystem::Record().level, GSystem::Record().stage);
             }
             break;
         case kChestroom:
             if (Input::GetMouseButtonDown()) CastChestTap();
             break;
-        default:
+        case kThrowing:
+        case kPowerGauge:
+        case kFight:
+        case kResult:
+            // Their steps are the player's, the gauge routine's, the crowd's and the end
+            // routine's.
             break;
     }
 }
 
 void GameManager::TapToStart() {
     SoundManager::Play_btnClick();
-    Show(startupPanel, false);
-    Show(scoreboardPanel, true);
-    Show(opponentIDPanel, true);
-    const UserData& record = *GSystem::userData;
-    if (record.stage == 4) {
+    Show(refs.startupPanel, false);
+    Show(refs.scoreboardPanel, true);
+    Show(refs.opponentIDPanel, true);
+    const UserData& record = GSystem::Record();
+    if (record.stage == UserData::kBossStage) {
         phase = kBossIntro;
         Camera* camera = Camera::main();
-        if (bossUITemplate) {
-            bossUIObj = &Instantiate(bossUITemplate, camera ? &camera->transform() : nullptr);
+        if (refs.bossUITemplate) {
+            bossUIObj = &Instantiate(refs.bossUITemplate, camera ? &camera->transform() : nullptr);
         }
         bossUITime = 0;
     } else {
         phase = kAimPrompt;
-        Show(dragToAimPanel, true);
+        Show(refs.dragToAimPanel, true);
         StartLevel(record.level, record.stage);
     }
 }

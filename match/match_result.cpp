@@ -2,7 +2,6 @@
 #include <string>
 
 #include "battle/fight_manager.h"
-#include "engine/external_link.h"
 #include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -23,18 +22,18 @@ namespace hb {
 namespace {
 
 int WinMoney(int stage) {
-    return stage == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin;
+    return stage == UserData::kBossStage ? UserData::moneyPerWinBoss : UserData::moneyPerWin;
 }
 
 }  // namespace
 
-void GameManager::EndLevel(int result, float delay0, float delay1) {
+void GameManager::EndLevel(Result result, float delay0, float delay1) {
     if (phase == kResult || phase == kChestroom) {
         Log::Warning("EndLevel: a result is already on screen; the second one is ignored");
         return;
     }
-    UserData& record = *GSystem::userData;
-    if (result == 0) {
+    UserData& record = GSystem::Record();
+    if (result == kLoss) {
         record.failedLevel = record.level;
         record.failedStage = record.stage;
         GSystem::SaveUserData();
@@ -48,27 +47,27 @@ void GameManager::EndLevel(int result, float delay0, float delay1) {
     StartRoutine(IEndLevel(result, delay0, delay1));
 }
 
-Routine GameManager::IEndLevel(int result, float delay0, float delay1) {
+Routine GameManager::IEndLevel(Result result, float delay0, float delay1) {
     phase = kResult;
     co_await Seconds(delay0);
-    Show(dragToAimPanel, false);
+    Show(refs.dragToAimPanel, false);
     if (FightManager* fight = FightManager::Instance()) fight->Celebrate();
     // Logged when the winners start celebrating, the moment the result becomes visible.
-    Log::Info(result != 0 ? "Victory" : "Defeat");
+    Log::Info(result == kWin ? "Victory" : "Defeat");
     co_await Seconds(delay1);
-    Show(scoreboardPanel, false);
-    UserData& record = *GSystem::userData;
+    Show(refs.scoreboardPanel, false);
+    UserData& record = GSystem::Record();
     record.powerup = false;
     GSystem::SaveUserData();
-    if (result != 0) {
+    if (result == kWin) {
         ShowVictory(record);
     } else {
-        if (Button* rematch = rematchButton.Get()) {
+        if (Button* rematch = refs.rematchButton.Get()) {
             rematch->SetInteractable(
                 !(record.rematchLevel == record.level && record.rematchStage == record.stage));
         }
-        Show(lossPanel, true);
-        ToggleLossUI(1);
+        Show(refs.lossPanel, true);
+        ToggleLossUI(true);
         SoundManager::Play_SFX(SFX::Lose);
     }
     if (Player* player = Player::Instance()) player->HideBall();
@@ -88,23 +87,25 @@ void GameManager::ShowVictory(UserData& record) {
         UserData::Ordinal(level, stage) >=
             UserData::Ordinal(record.rareItemLevel, record.rareItemStage)) {
         // The progress panel opens the victory panel (or the rating request) when it ends.
-        rare->PlayRareItemProgressAnim(stage == 4, record.rareItem, record.rareItemProgress);
+        rare->PlayRareItemProgressAnim(stage == UserData::kBossStage, record.rareItem,
+                                       record.rareItemProgress);
         record.UpdateRareProgress(level, stage);
     } else {
-        Show(stage == 4 ? victoryBossPanel : victoryPanel, true);
+        Show(stage == UserData::kBossStage ? refs.victoryBossPanel : refs.victoryPanel, true);
         if (ui) ui->PlayVictoryAnim(stage);
     }
     record.AddMoney(WinMoney(stage));
-    record.stage = stage % 4 + 1;
-    record.level = stage == 4 ? SaturatingAdd(level, 1, 1, UserData::maxLevel) : level;
+    record.stage = stage % UserData::kBossStage + 1;
+    record.level =
+        stage == UserData::kBossStage ? SaturatingAdd(level, 1, 1, UserData::maxLevel) : level;
     GSystem::SaveUserData();
-    ToggleVictoryUI(1);
+    ToggleVictoryUI(true);
     SoundManager::Play_SFX(SFX::Win);
 }
 
 void GameManager::PrepareNextStage() {
     SoundManager::Play_btnClick();
-    PrepareLevel(GSystem::userData->level, GSystem::userData->stage);
+    PrepareLevel(GSystem::Record().level, GSystem::Record().stage);
     AdManager::Interstitial_Show();
 }
 
@@ -115,7 +116,7 @@ void GameManager::RestartLevel() {
 void GameManager::RestartTournament() {
     AdManager::Interstitial_Show();
     SoundManager::Play_btnClick();
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.stage = 1;
     record.rematchStage = 0;
     GSystem::SaveUserData();
@@ -128,7 +129,7 @@ void GameManager::Rematch() {
 }
 
 void GameManager::AdSuccessRematch() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.rematchLevel = record.level;
     record.rematchStage = record.stage;
     GSystem::SaveUserData();
@@ -140,17 +141,18 @@ void GameManager::AdFailureRematch() {
 }
 
 void GameManager::NextLevel() {
-    UserData& record = *GSystem::userData;
-    if (record.stage == 4) record.level = SaturatingAdd(record.level, 1, 1, UserData::maxLevel);
-    record.stage = record.stage % 4 + 1;
+    UserData& record = GSystem::Record();
+    if (record.stage == UserData::kBossStage)
+        record.level = SaturatingAdd(record.level, 1, 1, UserData::maxLevel);
+    record.stage = record.stage % UserData::kBossStage + 1;
     record.powerup = false;
     GSystem::SaveUserData();
     if (FightManager* fight = FightManager::Instance()) fight->StopAllRoutines();
-    Show(powerGaugePanel, false);
-    Show(lossPanel, false);
-    Show(victoryPanel, false);
-    Show(victoryBossPanel, false);
-    Show(ratingPanel, false);
+    Show(refs.powerGaugePanel, false);
+    Show(refs.lossPanel, false);
+    Show(refs.victoryPanel, false);
+    Show(refs.victoryBossPanel, false);
+    Show(refs.ratingPanel, false);
     CloseAllShades();
     if (RareItemUnlock* rare = RareItemUnlock::Instance()) rare->CloseAllDebug();
     if (ChestroomManager* room = ChestroomManager::Instance()) room->CloseAllDebug();
@@ -159,105 +161,50 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::PrevLevel() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     if (record.stage == 1) record.level = SaturatingAdd(record.level, -1, 1, UserData::maxLevel);
-    record.stage = WrapIndex(std::int64_t{record.stage} + 2, 4) + 1;
+    record.stage = WrapIndex(std::int64_t{record.stage} + 2, UserData::kBossStage) + 1;
     GSystem::SaveUserData();
     PrepareNextStage();
 }
 
 void GameManager::CloseAllShades() {
-    Show(victoryShadeObj, false);
-    Show(lossShadeObj, false);
-    Show(hatUnlockProgressShadeObj, false);
+    Show(refs.victoryShadeObj, false);
+    Show(refs.lossShadeObj, false);
+    Show(refs.hatUnlockProgressShadeObj, false);
 }
 
-void GameManager::ToggleVictoryUI(int toggle) {
-    Show(opponentIDPanel, false);
-    if (toggle == 0) {
-        Show(victoryPanel, false);
-        Show(victoryBossPanel, false);
-        Show(victoryShadeObj, false);
+void GameManager::ToggleVictoryUI(bool shown) {
+    Show(refs.opponentIDPanel, false);
+    if (!shown) {
+        Show(refs.victoryPanel, false);
+        Show(refs.victoryBossPanel, false);
+        Show(refs.victoryShadeObj, false);
     } else {
         // The panel itself comes with the end routine or after the rare-item progress.
-        Show(victoryShadeObj, true);
+        Show(refs.victoryShadeObj, true);
     }
 }
 
-void GameManager::ToggleLossUI(int toggle) {
-    if (toggle == 0) {
-        Show(lossPanel, false);
-        Show(lossShadeObj, false);
+void GameManager::ToggleLossUI(bool shown) {
+    if (!shown) {
+        Show(refs.lossPanel, false);
+        Show(refs.lossShadeObj, false);
         return;
     }
     UIManager* ui = UIManager::Instance();
     if (ui) ui->SetupLossPanel();
-    if (Text* text = moneyTextLoss.Get()) text->text = std::to_string(GSystem::userData->Money());
-    Show(lossPanel, true);
-    Show(lossShadeObj, true);
-    if (ui) ui->PlayLossAnim(GSystem::userData->stage);
-}
-
-void GameManager::OpenRatingPanel() {
-    Show(ratingPanel, true);
-    Show(victoryShadeObj, false);
-    GSystem::userData->ratingPanelOpened = true;
-    GSystem::SaveUserData();
-}
-
-bool GameManager::IsValidPackageIdentifier(std::string_view id) {
-    constexpr size_t kLongest = 150;
-    if (id.empty() || id.size() > kLongest) return false;
-    int parts = 0;
-    bool partStart = true;
-    for (char c : id) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool digit = c >= '0' && c <= '9';
-        if (c == '.') {
-            if (partStart) return false;
-            partStart = true;
-            continue;
-        }
-        if (partStart && !letter) return false;
-        if (!letter && !digit && c != '_') return false;
-        if (partStart) ++parts;
-        partStart = false;
-    }
-    return !partStart && parts >= 2;
-}
-
-std::string GameManager::StoreLink() const {
-    if (!IsValidPackageIdentifier(packageIdentifier) || storeUrlPrefix.empty()) return {};
-    return storeUrlPrefix + packageIdentifier;
-}
-
-void GameManager::Rate5Stars() {
-    const std::string link = StoreLink();
-    if (link.empty()) {
-        Log::Warning("Rate5Stars: no package identifier in the settings; no store page to open");
-    } else if (!ExternalLink::Open(link)) {
-        Log::Info("Store page: " + link);
-    }
-    if (UIManager* ui = UIManager::Instance()) ui->adFree = true;
-    CloseRatingPanelNoAd();
-}
-
-void GameManager::CloseRatingPanelNoAd() {
-    Show(ratingPanel, false);
-    Show(victoryPanel, true);
-    Show(victoryShadeObj, true);
-    if (UIManager* ui = UIManager::Instance()) ui->PlayVictoryAnim(1);
-}
-
-void GameManager::CloseRatingPanel() {
-    AdManager::Interstitial_Show();
-    CloseRatingPanelNoAd();
+    if (Text* text = refs.moneyTextLoss.Get())
+        text->text = std::to_string(GSystem::Record().Money());
+    Show(refs.lossPanel, true);
+    Show(refs.lossShadeObj, true);
+    if (ui) ui->PlayLossAnim(GSystem::Record().stage);
 }
 
 void GameManager::EnterChestroom() {
     SoundManager::Play_btnClick();
-    Show(victoryBossPanel, false);
-    Show(victoryShadeObj, false);
+    Show(refs.victoryBossPanel, false);
+    Show(refs.victoryShadeObj, false);
     if (ChestroomManager* room = ChestroomManager::Instance()) room->EnterChestroom();
     phase = kChestroom;
 }
@@ -270,7 +217,7 @@ void GameManager::GoToShop() {
 void GameManager::ChangePlayerName(const std::string& name) {
     // Whatever calls this, the stored and shown name is the cleaned one.
     const std::string kept = SanitizePlayerName(name);
-    GSystem::userData->playerName = kept;
+    GSystem::Record().playerName = kept;
     GSystem::SaveUserData();
     if (IdentityUI* identity = IdentityUI::Find(gameObject().scene())) {
         identity->ChangePlayerID(0, kept);

@@ -25,8 +25,8 @@ void Opponent::Start() {
 }
 
 void Opponent::ComputeFlyingTimes() {
-    const float g = Player::Instance()->g;
-    const float floor = LevelBuilder::Instance()->y;
+    const float g = Player::Required().g;
+    const float floor = LevelBuilder::Required().y;
     const float c = vy / g;  // time to the top of the arc
     const float top = ballPosition.y + c * vy / 2.0f - floor;
     for (int k = 0; k < 4; ++k) {
@@ -36,7 +36,7 @@ void Opponent::ComputeFlyingTimes() {
 }
 
 void Opponent::TakeBall() {
-    SceneObject* object = ObjectPool::Instance()->GetObject("ball_green", nullptr);
+    SceneObject* object = ObjectPool::Required().GetObject("ball_green", nullptr);
     ball = object ? object->GetComponent<Ball>() : nullptr;
     if (!object) return;
     object->transform().SetParent(handTrans.Get(), true);
@@ -74,7 +74,7 @@ float Opponent::AccuracyFor(int red, int green) const {
 
 Routine Opponent::IAutoThrow() {
     const double now = Time::timeAsDouble();
-    if (GSystem::userData->level == 1 && GSystem::userData->stage == 1) {
+    if (GSystem::Record().level == 1 && GSystem::Record().stage == 1) {
         firstThrow_ = true;
         nextThrowTime_ = now + 0.5 + throwingAnimTime;
         co_await Seconds(0.5);
@@ -83,13 +83,13 @@ Routine Opponent::IAutoThrow() {
         nextThrowTime_ = now + wait + throwingAnimTime;
         co_await Seconds(wait);
     }
-    FightManager& battle = *FightManager::Instance();
+    FightManager& battle = FightManager::Required();
     int scanStart = 0;
     Handle<Fighter>& candidate = candidate_;
     candidate.Reset();
     if (!battle.fighters.empty()) candidate = battle.fighters.front();
     while (true) {
-        if (GameManager::Instance()->phase > GameManager::kThrowing) {
+        if (GameManager::Required().phase > GameManager::kThrowing) {
             nextThrowTime_ = -1;
             co_return;
         }
@@ -99,7 +99,7 @@ Routine Opponent::IAutoThrow() {
             for (int i = 1; i < n; ++i) {
                 const int k = (scanStart + i) % n;
                 Fighter* f = battle.fighters[k].Get();
-                if (!f || f->color != 0) continue;
+                if (!f || f->color != ColorCode::kGrey) continue;
                 candidate = *f;
                 candidateIndex = k;
                 if (f->carryingCup) break;
@@ -120,7 +120,8 @@ Routine Opponent::IAutoThrow() {
         if (!candidate) continue;  // the fighter left with its map while the arm swung
 
         const int red = battle.RedCount();
-        const int green = battle.GreenCount() + (GSystem::userData->stage == 4 ? 2 : 0);
+        const int green =
+            battle.GreenCount() + (GSystem::Record().stage == UserData::kBossStage ? 2 : 0);
         accuracy = AccuracyFor(red, green);
         target = candidate->transform().position();
         glm::vec3 toDes = candidate->Des() - target;
@@ -141,7 +142,7 @@ Routine Opponent::IAutoThrow() {
         ball->transform().SetParent(greenBallsTransf.Get(), true);
         ball->Throw({(target.x - s.x) / ballFlyingTime, vy, (target.z - s.z) / ballFlyingTime});
         TakeBall();
-        const UserData& record = *GSystem::userData;
+        const UserData& record = GSystem::Record();
         float pause = Random::Range(throwingCDLower, throwingCDUpper) / record.elo;
         // A stage lost last time is replayed against a slower arm.
         if (record.level == record.failedLevel && record.stage == record.failedStage) pause *= 1.2f;

@@ -21,6 +21,10 @@ class Transform;
 // Its aim sharpens when the player leads.
 class Opponent : public SingletonMono<Opponent> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "Opponent";
+    static constexpr const char* kBuiltBy = "BuildOpponent (part of BuildGameplayScene)";
+
     // How far a spoiled throw lands from its target, in world units.
     static constexpr float kSpoilDistance = 2.0f;
 

@@ -25,7 +25,7 @@ void Player::PrepareLevel() {
 }
 
 void Player::StartLevel() {
-    ballNum = GSystem::userData->powerup ? 3 : 1;
+    ballNum = GSystem::Record().powerup ? 3 : 1;
     ShowBall();
     GetBall();
     SetVelocity(vStart);
@@ -59,7 +59,7 @@ void Player::SetVelocity(const glm::vec3& v) {
 }
 
 void Player::Update() {
-    if (GameManager::Instance()->phase != GameManager::kThrowing) return;
+    if (GameManager::Required().phase != GameManager::kThrowing) return;
     const bool held = Input::GetMouseButton();
     const glm::vec2 pointer = Input::mousePosition();
     if (mouseDown && held) {
@@ -113,7 +113,7 @@ void Player::GetBall() {
 
 Routine Player::IGetBall() {
     for (int i = 0; i < ballNum && i < kAnchors; ++i) {
-        SceneObject* object = ObjectPool::Instance()->GetObject("ball_red", nullptr);
+        SceneObject* object = ObjectPool::Required().GetObject("ball_red", nullptr);
         if (!object) continue;
         balls[i] = object->GetComponent<Ball>();
         object->transform().SetParent(redBallTransfs[i].Get(), true);

@@ -19,6 +19,10 @@ class Transform;
 // with particle trails, throws on release and fetches new balls after a cool-down.
 class Player : public SingletonMono<Player> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "Player";
+    static constexpr const char* kBuiltBy = "BuildPlayer (part of BuildGameplayScene)";
+
     static constexpr int kAnchors = 3;
 
     float g = 0;             // gravity of every ball's flight, per flight-time unit squared

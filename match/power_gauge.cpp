@@ -37,36 +37,36 @@ void GameManager::GaugePower() {
 
 Routine GameManager::IGaugePower() {
     phase = kPowerGauge;
-    Player::Instance()->HideBall();
-    Show(powerGaugePanel, true);
-    rot = 0;
-    a = kStartAcceleration;
-    v0 = kStartSpeed;
-    halfcycle = kHalfCycle;
-    t0 = Time::time() - halfcycle;
+    Player::Required().HideBall();
+    Show(refs.powerGaugePanel, true);
+    gauge.rot = 0;
+    gauge.a = kStartAcceleration;
+    gauge.v0 = kStartSpeed;
+    gauge.halfcycle = kHalfCycle;
+    gauge.t0 = Time::time() - gauge.halfcycle;
     while (true) {
         // A press an interface element takes (a button, the pause menu) is not a stop.
         if (Input::GetMouseButton() && !IsPointerOverUIObject()) {
-            power = GaugeBand(rot);
-            FightManager::Instance()->SetFriendshipLevel(FriendshipLevelOfBand(power));
+            gauge.power = GaugeBand(gauge.rot);
+            FightManager::Required().SetFriendshipLevel(FriendshipLevelOfBand(gauge.power));
             co_await Seconds(kGaugeStopDelay);
-            Show(powerGaugePanel, false);
-            if (power >= 2 && power <= 4) SoundManager::Play_SFX(SFX::quaytrungslot);
-            FightManager::Instance()->StartFight(kFightStartDelay);
+            Show(refs.powerGaugePanel, false);
+            if (gauge.power >= 2 && gauge.power <= 4) SoundManager::Play_SFX(SFX::quaytrungslot);
+            FightManager::Required().StartFight(kFightStartDelay);
             co_return;
         }
-        const float t = Time::time() - t0;
-        if (t < 2.0f * halfcycle) {
-            rot = a * t * t / 2.0f + v0 * t;
+        const float t = Time::time() - gauge.t0;
+        if (t < 2.0f * gauge.halfcycle) {
+            gauge.rot = gauge.a * t * t / 2.0f + gauge.v0 * t;
         } else {
             // One swing is over: the next runs back from this end.
-            t0 = Time::time();
-            v0 = -v0;
-            a = -a;
-            rot = 0;
+            gauge.t0 = Time::time();
+            gauge.v0 = -gauge.v0;
+            gauge.a = -gauge.a;
+            gauge.rot = 0;
         }
-        if (RectTransform* pointer = powerPointer.Get()) {
-            pointer->transform().SetLocalEulerAngles({0.0f, 0.0f, rot});
+        if (RectTransform* pointer = refs.powerPointer.Get()) {
+            pointer->transform().SetLocalEulerAngles({0.0f, 0.0f, gauge.rot});
         }
         co_await EndOfFrame();
     }
@@ -79,7 +79,7 @@ void GameManager::BuyPowerup() {
 }
 
 void GameManager::AdsSuccessPowerup() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.powerup = true;
     GSystem::SaveUserData();
     StartLevel(record.level, record.stage);

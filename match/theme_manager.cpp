@@ -26,7 +26,7 @@ void ThemeManager::SetupTheme(int level, int stage) {
         terrain->SetActive(true);
         const auto& children = terrain->transform().children();
         if (!children.empty() && GameManager::Instance()) {
-            GameManager::Instance()->groundCollider =
+            GameManager::Required().groundCollider =
                 children.front()->gameObject().GetComponent<Collider>();
         }
     }

@@ -15,6 +15,10 @@ class SceneObject;
 // colours; the five themes follow each other stage by stage across tournaments.
 class ThemeManager : public SingletonMono<ThemeManager> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "ThemeManager";
+    static constexpr const char* kBuiltBy = "BuildThemes (part of BuildGameplayScene)";
+
     static constexpr int kThemeCount = 5;
 
     // The first child of each terrain holds its ground collider.

@@ -5,11 +5,12 @@
 
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
+#include "framework/effects/effect_manager_base.h"
+#include "framework/effects/pool_particle.h"
 #include "progression/chestroom_manager.h"
 
 namespace hb {
@@ -33,23 +34,31 @@ float EaseOutBack(float t) {
 }  // namespace
 
 void Chest::Open() {
-    const ChestroomManager& room = *ChestroomManager::Instance();
+    const ChestroomManager& room = ChestroomManager::Required();
     if (room.KeysLeft() <= 0 || room.openTime > 0 || room.IsUnlocked(index)) return;
     StartRoutine(IOpen());
 }
 
 Routine Chest::IOpen() {
-    ChestroomManager& room = *ChestroomManager::Instance();
+    ChestroomManager& room = ChestroomManager::Required();
     room.GetChestPrize(*this);
     opened = true;
     if (Animator* a = anim.Get()) a->Play("Pick");
     co_await Seconds(kOpenDelay);
     if (Animator* a = anim.Get()) a->gameObject().SetActive(false);
     ShowOpened(true);
-    for (ParticleSystem* ps : {openPS1.Get(), openPS2.Get(), openPS3.Get()}) {
-        if (ps) ps->Play();
-    }
+    for (const Template* burst : {&openPS1, &openPS2, &openPS3}) PlayBurst(*burst);
     room.PlayChestAnim(*this);
+}
+
+void Chest::PlayBurst(const Template& burst) {
+    if (!burst) return;
+    PoolParticle* p = EffectManagerBase::Create(
+        burst.name, transform().TransformPoint(openPSOffset), nullptr, &transform());
+    if (!p) return;
+    // It leans back with the chest, so the spray leaves through the lid, at the chest's size.
+    p->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    p->transform().localScale = glm::vec3(1.0f);
 }
 
 void Chest::ShowMoney(int sum) {

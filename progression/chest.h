@@ -1,13 +1,15 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
+#include "engine/templates.h"
 
 namespace hb {
 
 class Animator;
-class ParticleSystem;
 class SceneObject;
 class Text;
 class Transform;
@@ -23,7 +25,10 @@ public:
     bool opened = false;
     // The closed chest; its object is hidden once the chest is open.
     Handle<Animator> anim;
-    Handle<ParticleSystem> openPS1, openPS2, openPS3;
+    // The opening burst: three pooled effects, played through the effect manager's pools of
+    // these names as children of the chest at `openPSOffset` (chest units).
+    Template openPS1, openPS2, openPS3;
+    glm::vec3 openPSOffset{0.0f};
     // The money label over an opened money chest, on the room's canvas.
     Handle<SceneObject> moneyObj;
     Handle<Text> moneyText;
@@ -43,6 +48,7 @@ protected:
 
 private:
     Routine IOpen();
+    void PlayBurst(const Template& burst);
     void ShowOpened(bool show);
 
     float openedTime_ = -1;  // game time the lid started to swing; negative while closed

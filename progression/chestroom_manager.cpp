@@ -84,7 +84,7 @@ void ChestroomManager::Update() {
 
 void ChestroomManager::SetPrizes() {
     for (size_t i = 0; i < kMoneyPrizes.size(); ++i) prizeData[i] = {0, kMoneyPrizes[i]};
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     // None, without a draw, once nothing is locked.
     rarePrizeData = record.GetRandomRareItem();
     // A record whose counts disagree with its cells may find nothing to draw; the chest
@@ -122,7 +122,7 @@ void ChestroomManager::EnterChestroom() {
     unlockedChestIndices.emplace();
     unlockedChestIndices->reserve(kChestCount);
     openTime = 0;
-    if (Text* money = moneyText.Get()) money->text = std::to_string(GSystem::userData->Money());
+    if (Text* money = moneyText.Get()) money->text = std::to_string(GSystem::Record().Money());
     SetPrizes();
     ShowRoom(true);
     StartRoutine(IShowChests());
@@ -141,7 +141,7 @@ void ChestroomManager::GetChestPrize(Chest& chest) {
     if (unlockedChestIndices) unlockedChestIndices->push_back(chest.index);
     if (chest.index < 0 || chest.index >= kChestCount) return;
     const ItemPair prize = prizeData[static_cast<size_t>(chest.index)];
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     if (!IsItem(prize)) {
         record.AddMoney(prize[1]);
         GSystem::SaveUserData();
@@ -212,7 +212,7 @@ Routine ChestroomManager::ICountMoney(Handle<Chest> origin, int income) {
     float elapsed = 0;
     int released = 0;
     while (elapsed < kCounterTime) {
-        const int money = GSystem::userData->Money();
+        const int money = GSystem::Record().Money();
         const float left = 1.0f - std::min(elapsed / kCounterTime, 1.0f);
         if (Text* t = moneyText.Get())
             t->text = std::to_string(money - static_cast<int>(static_cast<float>(income) * left));
@@ -224,7 +224,7 @@ Routine ChestroomManager::ICountMoney(Handle<Chest> origin, int income) {
         elapsed += Time::deltaTime();
         co_await NextFrame();
     }
-    if (Text* t = moneyText.Get()) t->text = std::to_string(GSystem::userData->Money());
+    if (Text* t = moneyText.Get()) t->text = std::to_string(GSystem::Record().Money());
 }
 
 Routine ChestroomManager::IFlyBill(int bill, float flightTime) {
@@ -282,8 +282,8 @@ void ChestroomManager::AdsFailure3Keys() {
 
 void ChestroomManager::ExitChestroom() {
     if (RaycastBlock()) return;
-    MatchView& gm = *MatchView::Instance();
-    if (GSystem::userData->level == 2) {
+    MatchView& gm = MatchView::Required();
+    if (GSystem::Record().level == 2) {
         // The first tournament has just been won: the shop opens; loading it ends the room.
         gm.GoToShop();
         return;

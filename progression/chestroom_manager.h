@@ -23,6 +23,11 @@ class Transform;
 // visit is saved except the prizes, which are credited the moment a chest is tapped.
 class ChestroomManager : public SingletonMono<ChestroomManager> {
 public:
+    // Named in the message of Required() when the scene lacks one.
+    static constexpr const char* kTypeName = "ChestroomManager";
+    static constexpr const char* kBuiltBy =
+        "BuildBossStageAndChestroom (part of BuildGameplayScene)";
+
     static constexpr int kChestCount = 9;
     static constexpr int kKeysPerVisit = 3;
     // The money prizes before shuffling; the best reward takes the ninth place.

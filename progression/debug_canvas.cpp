@@ -23,7 +23,7 @@ void DebugCanvas::HideDebugUI() {
 }
 
 void DebugCanvas::ToggleAds() {
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     Log::Info(std::string("Debug: interstitials ") + (record.isPlayAds ? "off" : "on"));
     record.isPlayAds = !record.isPlayAds;
     GSystem::SaveUserData();
@@ -32,7 +32,7 @@ void DebugCanvas::ToggleAds() {
 
 void DebugCanvas::GetMoney() {
     SoundManager::Play_btnClick();
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.AddMoney(kMoney);
     GSystem::SaveUserData();
     if (MatchView* gm = MatchView::Instance()) {
@@ -44,7 +44,7 @@ void DebugCanvas::GetMoney() {
 
 void DebugCanvas::GetAllItems() {
     SoundManager::Play_btnClick();
-    UserData& record = *GSystem::userData;
+    UserData& record = GSystem::Record();
     record.itemsProgress.fill(0);
     for (int slot = 0; slot < 4; ++slot) {
         for (int i = 0; i < UserData::itemCounts[static_cast<size_t>(slot)]; ++i)
@@ -63,12 +63,20 @@ void DebugCanvas::GetAllItems() {
     }
 }
 
-void DebugCanvas::EndMatch(int result) {
+void DebugCanvas::WinMatch() {
+    EndMatch(true);
+}
+
+void DebugCanvas::LoseMatch() {
+    EndMatch(false);
+}
+
+void DebugCanvas::EndMatch(bool won) {
     SoundManager::Play_btnClick();
     MatchView* gm = MatchView::Instance();
     if (!gm || gm->phase > MatchView::kFight) return;
     gm->HideStartPanels();
-    gm->EndLevel(result, 0, 0);
+    gm->EndLevel(won ? MatchView::kWin : MatchView::kLoss, 0, 0);
 }
 
 void DebugCanvas::NextMatch() {
@@ -81,8 +89,8 @@ void DebugCanvas::TurnUIOff() {
     uiOff = !uiOff;
     MatchView* gm = MatchView::Instance();
     if (!gm) return;
-    if (Transform* shade = gm->shadeTransf.Get()) shade->gameObject().SetActive(!uiOff);
-    if (Transform* canvas = gm->canvas.Get()) canvas->gameObject().SetActive(!uiOff);
+    if (Transform* shade = gm->ViewRefs().shadeTransf.Get()) shade->gameObject().SetActive(!uiOff);
+    if (Transform* canvas = gm->ViewRefs().canvas.Get()) canvas->gameObject().SetActive(!uiOff);
 }
 
 void DebugCanvas::ShowDebugString(const std::string& str) {

@@ -31,14 +31,14 @@ public:
     void ToggleAds();
     void GetMoney();
     void GetAllItems();
-    void WinMatch() { EndMatch(1); }
-    void LoseMatch() { EndMatch(0); }
+    void WinMatch();
+    void LoseMatch();
     void NextMatch();
     void TurnUIOff();
     void ShowDebugString(const std::string& str);
 
 private:
-    void EndMatch(int result);
+    void EndMatch(bool won);
     void UpdateAdsLabel();
 };
 

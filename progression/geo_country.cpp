@@ -80,7 +80,7 @@ void GeoCountry::OnAnswer(const HttpResponse& response) {
         return;
     }
     if (!GSystem::userData) return;
-    GSystem::userData->countryCode = code;
+    GSystem::Record().countryCode = code;
     GSystem::SaveUserData();
     ChangeFlag(code);
 }

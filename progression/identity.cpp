@@ -245,7 +245,7 @@ void IdentityUI::TogglePlayernamePlaceholder(int toggle) {
 void IdentityUI::ChangePlayerName(std::string_view typed) {
     if (!GSystem::userData) return;
     const std::string name = SanitizePlayerName(typed);
-    GSystem::userData->playerName = name;
+    GSystem::Record().playerName = name;
     GSystem::SaveUserData();
     // The field shows what was kept, not what was typed.
     if (InputField* field = playernameInputField.Get()) field->SetTextWithoutNotify(name);

@@ -42,7 +42,7 @@ std::string RareItemUnlock::IconOf(ItemPair item) {
 }
 
 bool RareItemUnlock::RatingDue() {
-    const UserData& record = *GSystem::userData;
+    const UserData& record = GSystem::Record();
     return record.level == 2 && record.stage == 2 && !record.ratingPanelOpened;
 }
 
@@ -102,7 +102,7 @@ Routine RareItemUnlock::IPlayRareItemProgressAnim(bool boss, ItemPair item, int 
     Show(rareItemProgressPanel, false);
     co_await Seconds(kAfterPanelPause);
     if (RatingDue()) {
-        MatchView::Instance()->OpenRatingPanel();
+        MatchView::Required().OpenRatingPanel();
     } else {
         ShowVictoryFor(UIManager::StageJustWon(), boss);
     }
@@ -134,9 +134,9 @@ Routine RareItemUnlock::IOpenRareItemUnlockPanel(ItemPair itemData, bool hasAds,
     Show(claimBtnObj, !hasAds);
     Show(claimAfterAdsBtnObj, hasAds);
     // The video route presents an earned rare item, reserved again unless none was left.
-    Show(allCollectedObj, hasAds && !GSystem::userData->HasRareItem());
+    Show(allCollectedObj, hasAds && !GSystem::Record().HasRareItem());
     co_await Seconds(delay);
-    Show(MatchView::Instance()->hatUnlockProgressShadeObj, true);
+    Show(MatchView::Required().ViewRefs().hatUnlockProgressShadeObj, true);
     Show(rareItemUnlockPanel, true);
     if (hasAds) {
         co_await Seconds(kLaterButtonDelay);
@@ -153,17 +153,17 @@ Routine RareItemUnlock::ICloseRareItemUnlockPanel(float delay) {
     if (Transform* item = shownItem_.Get()) item->gameObject().SetActive(false);
     shownItem_.Reset();
     Show(rareItemUnlockPanel, false);
-    Show(MatchView::Instance()->hatUnlockProgressShadeObj, false);
+    Show(MatchView::Required().ViewRefs().hatUnlockProgressShadeObj, false);
     raycastBlock_ = false;
     if (RatingDue()) {
-        MatchView::Instance()->OpenRatingPanel();
+        MatchView::Required().OpenRatingPanel();
         co_return;
     }
     // In the chest room the item panel closes onto the room itself.
-    if (MatchView::Instance()->phase != MatchView::kResult) co_return;
+    if (MatchView::Required().phase != MatchView::kResult) co_return;
     co_await Seconds(kBeforeVictoryPanel);
     const int stageWon = UIManager::StageJustWon();
-    ShowVictoryFor(stageWon, stageWon == 4);
+    ShowVictoryFor(stageWon, stageWon == UserData::kBossStage);
 }
 
 void RareItemUnlock::ClaimRareItem() {
@@ -185,7 +185,7 @@ void RareItemUnlock::AdsSuccessClaimItem() {
     // Also the video button, so the closing panel cannot start a second video.
     Show(claimAfterAdsBtnObj, false);
     // Counted when it was reserved: only the state changes.
-    if (int* cell = GSystem::userData->ItemCell(rareItemData[0], rareItemData[1])) *cell = 1;
+    if (int* cell = GSystem::Record().ItemCell(rareItemData[0], rareItemData[1])) *cell = 1;
     GSystem::SaveUserData();
     CloseRareItemUnlockPanel(kCloseAfterClaim);
 }

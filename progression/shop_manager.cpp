@@ -25,7 +25,9 @@ namespace hb {
 
 namespace {
 
-UserData& Record() { return *GSystem::userData; }
+UserData& Record() {
+    return GSystem::Record();
+}
 
 int State(int slot, int item) {
     const int* cell = Record().ItemCell(slot, item);
@@ -257,7 +259,10 @@ Routine ShopManager::IBuyRandom() {
     }
     const int count = static_cast<int>(locked.size());
     const int n = count == 1 ? 0 : Random::Range(kFastStepsMin, kFastStepsMin + count);
-    const int bought = locked[static_cast<size_t>(count == 1 ? 0 : (n + 5) % count)];
+    // The item bought is the one the highlight stops on: it starts on the first locked cell
+    // and its last step is the last of n fast steps and kSlowSteps slow ones.
+    const int lastStep = n + kSlowSteps - 1;
+    const int bought = locked[static_cast<size_t>(count == 1 ? 0 : lastStep % count)];
 
     // The purchase is whole and saved before anything moves on the screen.
     record.AddMoney(-price);

@@ -47,7 +47,7 @@ void UIManager::SetStage(int value) {
 }
 
 int UIManager::StageJustWon() {
-    return (GSystem::userData->stage + 2) % 4 + 1;
+    return (GSystem::Record().stage + 2) % UserData::kBossStage + 1;
 }
 
 void UIManager::FitScreenSize() {
@@ -69,7 +69,7 @@ void UIManager::SetupVictoryPanel(int stageWon) {
     StopAllRoutines();
     SetStage(stageWon);
     Show(get100BtnObj, false);
-    Text* total = (stageWon == 4 ? totalMoneyTextBoss : totalMoneyText).Get();
+    Text* total = (stageWon == UserData::kBossStage ? totalMoneyTextBoss : totalMoneyText).Get();
     if (total) total->text = std::to_string(moneyBeforeWin_);
     if (stageWon > 3) return;
     for (int i = 0; i < 3; ++i) {
@@ -91,9 +91,9 @@ void UIManager::SetupVictoryPanel(int stageWon) {
 
 void UIManager::PlayVictoryAnim(int stageWon) {
     SetStage(stageWon);
-    Text* total = (stageWon == 4 ? totalMoneyTextBoss : totalMoneyText).Get();
+    Text* total = (stageWon == UserData::kBossStage ? totalMoneyTextBoss : totalMoneyText).Get();
     if (total) total->text = std::to_string(moneyBeforeWin_);
-    StartRoutine(stageWon == 4 ? IPlayVictoryAnimBoss() : IPlayVictoryAnim());
+    StartRoutine(stageWon == UserData::kBossStage ? IPlayVictoryAnimBoss() : IPlayVictoryAnim());
 }
 
 void UIManager::FinishKey(int stageWon) {

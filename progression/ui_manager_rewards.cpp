@@ -36,7 +36,7 @@ void UIManager::GetMoney100() {
                          ScreenPosition(totalMoneyText->transform()), kMoneyFlightTime);
     }
     // Nothing is paid here: the match end has credited the win already.
-    BeginCount(totalMoneyText.Get(), moneyBeforeWin_, GSystem::userData->Money(), kCountDelay,
+    BeginCount(totalMoneyText.Get(), moneyBeforeWin_, GSystem::Record().Money(), kCountDelay,
                kCountTime);
     StartRoutine(IGetBackToGame(kBackToGameDelay));
 }
@@ -53,8 +53,9 @@ void UIManager::Ads_CallBack_Success() {
     Button* video = get300Btn.Get();
     if (video && !video->interactable()) return;
     StopAllRoutines();
-    UserData& record = *GSystem::userData;
-    const int bonus = 2 * (s == 4 ? UserData::moneyPerWinBoss : UserData::moneyPerWin);
+    UserData& record = GSystem::Record();
+    const int bonus =
+        2 * (s == UserData::kBossStage ? UserData::moneyPerWinBoss : UserData::moneyPerWin);
     record.AddMoney(bonus);
     GSystem::SaveUserData();
     if (video) video->SetInteractable(false);
@@ -83,8 +84,8 @@ Routine UIManager::IGetBackToGame(float delay) {
     } else {
         AdManager::Interstitial_Show();
     }
-    const UserData& record = *GSystem::userData;
-    MatchView::Instance()->PrepareLevel(record.level, record.stage);
+    const UserData& record = GSystem::Record();
+    MatchView::Required().PrepareLevel(record.level, record.stage);
 }
 
 }  // namespace hb

@@ -1,5 +1,6 @@
 #include "record/g_system.h"
 
+#include "engine/fatal.h"
 #include "engine/log.h"
 #include "framework/sound/sound_manager_base.h"
 
@@ -20,6 +21,16 @@ void GSystem::LoadUserData() {
     Log::Warning("the saved '" + std::string(kUserDataKey) + "' was out of range and is saved " +
                  "corrected: " + list);
     SaveUserData();
+}
+
+UserData& GSystem::Record() {
+    if (!userData) {
+        Fatal(
+            "GSystem::Record: no progress record is loaded. The GSystem that BuildGameplayScene "
+            "and BuildShopScene make loads it when it is created; build the scene with it (or, "
+            "in a test, add a GSystem or call GSystem::LoadUserData first).");
+    }
+    return *userData;
 }
 
 void GSystem::SaveUserData() {

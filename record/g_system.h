@@ -19,6 +19,9 @@ public:
     // The live record. Every rule reads and changes it here; there is no other copy. It is
     // loaded when the first GSystem is created, before any match logic runs.
     static inline std::optional<UserData> userData;
+    // The live record, for rules that cannot go on without it. Without one (no GSystem was
+    // created) it stops the game with a message saying which scene builders make the GSystem.
+    static UserData& Record();
 
     // Replaces the live record with the saved one, or with a first-run record when nothing
     // readable is saved. A first-run record is not written until a rule first changes it. A

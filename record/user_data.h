@@ -30,6 +30,8 @@ public:
     // The row length of itemsProgress: the largest slot. Cells at or past a slot's item count
     // are never used.
     static constexpr int itemsProgressColLength = 23;
+    // A tournament is four stages; the last one is fought against the boss.
+    static constexpr int kBossStage = 4;
     static constexpr int moneyPerWin = 100;
     static constexpr int moneyPerWinBoss = 100;
     // The largest money and tournament level a record may hold. A loaded record is brought
@@ -95,7 +97,7 @@ public:
     // The running number through which tournament positions (level, stage) compare. Wide, so
     // that any stored pair has one.
     static constexpr std::int64_t Ordinal(int level, int stage) {
-        return stage + std::int64_t{4} * level;
+        return stage + std::int64_t{kBossStage} * level;
     }
 
     // Whether a rare target is reserved. Only hats and skins are targets, so slot 0 is none.

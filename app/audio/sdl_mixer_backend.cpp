@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/simulated_audio_backend.h"
 #include "engine/log.h"
 
 namespace hb {
@@ -41,6 +42,7 @@ public:
 
     void Play(int voice, AudioClipRef clip) override {
         if (!Valid(voice)) return;
+        clock_.Play(voice, clip);
         Voice& v = voices_[voice];
         Mix_HaltChannel(voice);
         v.clip = std::move(clip);
@@ -53,46 +55,57 @@ public:
             // Once per run, so a smoke test (or a player's log) shows sound really plays.
             if (!reportedPlay_) {
                 reportedPlay_ = true;
+                const Log::PlatformLines platform;
                 Log::Info("audio: first clip played: \"" + v.clip->name() + "\"");
             }
         }
     }
     void Stop(int voice) override {
         if (!Valid(voice)) return;
+        clock_.Stop(voice);
         Mix_HaltChannel(voice);
         voices_[voice].paused = false;
     }
     void Pause(int voice) override {
-        if (!Valid(voice) || !Mix_Playing(voice) || voices_[voice].paused) return;
+        if (!Valid(voice) || !IsPlaying(voice)) return;
+        clock_.Pause(voice);
         voices_[voice].paused = true;
         Mix_Pause(voice);
     }
     void UnPause(int voice) override {
         if (!Valid(voice) || !voices_[voice].paused) return;
+        clock_.UnPause(voice);
         voices_[voice].paused = false;
         if (!masterPaused_) Mix_Resume(voice);
     }
-    bool IsPlaying(int voice) const override {
-        return Valid(voice) && Mix_Playing(voice) && !voices_[voice].paused;
-    }
+    // The game's clock answers, not the device: a clip has ended when the game's time says
+    // so, whatever the device's buffering, so the game chooses the same channels and draws
+    // the same numbers on every machine and in a headless run. The device may still be
+    // playing the last moments of a clip when the game reuses its channel.
+    bool IsPlaying(int voice) const override { return clock_.IsPlaying(voice); }
     void SetVolume(int voice, float volume) override {
         if (!Valid(voice)) return;
         voices_[voice].volume = volume;
+        clock_.SetVolume(voice, volume);
         Mix_Volume(voice, Volume(voices_[voice]));
     }
     void SetPitch(int voice, float pitch) override {
         if (Valid(voice)) voices_[voice].pitch = pitch;
+        clock_.SetPitch(voice, pitch);
     }
     void SetLoop(int voice, bool loop) override {
         if (Valid(voice)) voices_[voice].loop = loop;
+        clock_.SetLoop(voice, loop);
     }
     void SetOutputGroup(int voice, const AudioMixerGroup* group) override {
         if (Valid(voice)) voices_[voice].group = group;
+        clock_.SetOutputGroup(voice, group);
     }
     // Pitch changes take effect from the next play: SDL_mixer cannot retune a playing chunk.
-    void OnMixerChanged(const AudioMixer&) override {}
+    void OnMixerChanged(const AudioMixer& mixer) override { clock_.OnMixerChanged(mixer); }
     void SetMasterPause(bool paused) override {
         masterPaused_ = paused;
+        clock_.SetMasterPause(paused);
         for (int i = 0; i < kVoiceCount; ++i) {
             if (paused) {
                 Mix_Pause(i);
@@ -181,6 +194,8 @@ private:
     }
 
     std::array<Voice, kVoiceCount> voices_;
+    // The same calls on the game's clock: what IsPlaying answers from.
+    SimulatedAudioBackend clock_;
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Chunk>> chunks_;
     int deviceRate_ = kRate, deviceChannels_ = 2;
     Uint16 deviceFormat_ = AUDIO_S16SYS;

@@ -4,7 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 namespace hb::gfx {
 
@@ -73,7 +77,11 @@ private:
     GlObject program_;
 };
 
-// The header every shader body gets on desktop OpenGL.
+// The header every shader body gets: desktop OpenGL 3.3, or WebGL 2 in the browser.
+#ifdef __EMSCRIPTEN__
+inline constexpr std::string_view kGlslHeader = "#version 300 es\n";
+#else
 inline constexpr std::string_view kGlslHeader = "#version 330 core\n";
+#endif
 
 }  // namespace hb::gfx

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/render/font_face.h"
 #include "app/render/gl_objects.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace hb::gfx {
 
@@ -48,7 +48,7 @@ public:
 private:
     bool Rasterise(uint32_t codepoint, bool bold, Glyph& out);
 
-    TTF_Font* fonts_[2] = {nullptr, nullptr};
+    std::unique_ptr<FontFace> fonts_[2];
     float ascent_[2] = {0, 0};
     float lineSkip_[2] = {0, 0};
     std::unordered_map<uint64_t, Glyph> glyphs_;

@@ -42,6 +42,7 @@ bool MeshPass::Init(std::string& error) {
     }
     uniforms_.Find(program_);
     atlasLocation_ = program_.Uniform("uAtlas");
+    atlasScale_ = program_.Uniform("uAtlasScale");
     return true;
 }
 
@@ -72,7 +73,7 @@ void MeshPass::Collect(const std::vector<MeshRenderer*>& renderers, MeshCache& m
 }
 
 void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transparent,
-                    int& drawCalls) {
+                    glm::vec2 atlasScale, int& drawCalls) {
     order_.clear();
     for (Item& item : items_) {
         if (item.transparent != transparent || !view.Shows(item.layer)) continue;
@@ -91,10 +92,12 @@ void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transpare
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
             return a->subMesh < b->subMesh;
         });
+        NearestBatchesFirst();
     }
     program_.Use();
     uniforms_.Apply(view, light);
     glUniform1i(atlasLocation_, 0);
+    glUniform2f(atlasScale_, atlasScale.x, atlasScale.y);
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -106,6 +109,29 @@ void MeshPass::Draw(const FrameView& view, const Lighting& light, bool transpare
     DrawRuns(drawCalls);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void MeshPass::NearestBatchesFirst() {
+    batches_.clear();
+    for (size_t begin = 0; begin < order_.size();) {
+        size_t end = begin + 1;
+        float nearest = order_[begin]->depth;
+        while (end < order_.size() && order_[end]->mesh == order_[begin]->mesh &&
+               order_[end]->subMesh == order_[begin]->subMesh) {
+            nearest = std::min(nearest, order_[end]->depth);
+            ++end;
+        }
+        batches_.push_back({begin, end, nearest});
+        begin = end;
+    }
+    std::stable_sort(batches_.begin(), batches_.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    sorted_.clear();
+    for (const Batch& batch : batches_) {
+        sorted_.insert(sorted_.end(), order_.begin() + static_cast<std::ptrdiff_t>(batch.begin),
+                       order_.begin() + static_cast<std::ptrdiff_t>(batch.end));
+    }
+    order_.swap(sorted_);
 }
 
 void MeshPass::DrawRuns(int& drawCalls) {

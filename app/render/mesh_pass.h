@@ -50,7 +50,9 @@ public:
     // Once per frame, before the cameras: gathers what is to be drawn.
     void Collect(const std::vector<MeshRenderer*>& renderers, MeshCache& meshes,
                  MaterialResolver& materials);
-    void Draw(const FrameView& view, const Lighting& light, bool transparent, int& drawCalls);
+    // `atlasScale`: the sprite atlas's SpriteAtlas::uvScale() at the time of the draw.
+    void Draw(const FrameView& view, const Lighting& light, bool transparent, glm::vec2 atlasScale,
+              int& drawCalls);
 
 private:
     struct Item {
@@ -63,15 +65,26 @@ private:
         MeshInstance instance;
         float depth;  // filled per camera
     };
+    // Orders the opaque batches (kept whole) nearest first: what stands in front then fills
+    // the depth buffer before what it hides is drawn, and the hidden pixels skip the lit
+    // shader. A batch's depth is that of its nearest item; the ground, centred far off,
+    // goes after what stands on it.
+    void NearestBatchesFirst();
     void DrawRuns(int& drawCalls);
 
     BoneFollow bones_;
     ShaderProgram program_;
     LitUniforms uniforms_;
-    GLint atlasLocation_ = -1;
+    GLint atlasLocation_ = -1, atlasScale_ = -1;
     StreamBuffer instances_{GL_ARRAY_BUFFER};
     std::vector<Item> items_;
     std::vector<Item*> order_;
+    struct Batch {
+        size_t begin, end;  // in order_
+        float nearest;
+    };
+    std::vector<Batch> batches_;
+    std::vector<Item*> sorted_;
     std::vector<MeshInstance> upload_;
 };
 

@@ -21,6 +21,7 @@ bool ParticlePass::Init(std::string& error) {
     cameraRight_ = program_.Uniform("uCameraRight");
     cameraUp_ = program_.Uniform("uCameraUp");
     atlas_ = program_.Uniform("uAtlas");
+    atlasScale_ = program_.Uniform("uAtlasScale");
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     quad_ = GlObject(GlKind::Buffer);
     vertexArray_ = GlObject(GlKind::VertexArray);
@@ -44,7 +45,7 @@ void ParticlePass::Collect(const std::vector<ParticleSystem*>& systems,
     }
 }
 
-void ParticlePass::Draw(const FrameView& view, GLuint atlas, int& drawCalls) {
+void ParticlePass::Draw(const FrameView& view, GLuint atlas, glm::vec2 atlasScale, int& drawCalls) {
     upload_.clear();
     for (System& s : systems_) s.depth = view.Depth(s.system->bounds().center());
     // Far systems first, so nearer smoke covers farther smoke.
@@ -72,6 +73,7 @@ void ParticlePass::Draw(const FrameView& view, GLuint atlas, int& drawCalls) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glUniform1i(atlas_, 0);
+    glUniform2f(atlasScale_, atlasScale.x, atlasScale.y);
     glBindVertexArray(vertexArray_.id());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
     constexpr size_t kStride = sizeof(Instance);

@@ -23,7 +23,7 @@ class ParticlePass {
 public:
     bool Init(std::string& error);
     void Collect(const std::vector<ParticleSystem*>& systems, MaterialResolver& materials);
-    void Draw(const FrameView& view, GLuint atlas, int& drawCalls);
+    void Draw(const FrameView& view, GLuint atlas, glm::vec2 atlasScale, int& drawCalls);
 
 private:
     struct Instance {
@@ -41,7 +41,7 @@ private:
     };
 
     ShaderProgram program_;
-    GLint viewProjection_ = -1, cameraRight_ = -1, cameraUp_ = -1, atlas_ = -1;
+    GLint viewProjection_ = -1, cameraRight_ = -1, cameraUp_ = -1, atlas_ = -1, atlasScale_ = -1;
     GlObject quad_;
     GlObject vertexArray_;
     StreamBuffer instances_{GL_ARRAY_BUFFER};

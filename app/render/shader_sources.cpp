@@ -74,6 +74,7 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iUvRect;
 uniform mat4 uViewProjection;
+uniform vec2 uAtlasScale;  // atlas coordinates to the atlas texture's own
 )") + kLitVaryingsOut +
            R"(
 void main() {
@@ -88,7 +89,7 @@ void main() {
     vUv = aUv;
     vColor = aColor * iColor;
     vEmission = iEmission;
-    vUvRect = iUvRect;
+    vUvRect = iUvRect * uAtlasScale.xyxy;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -208,6 +209,7 @@ layout(location = 4) in vec4 iUvRect;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec2 uAtlasScale;  // atlas coordinates to the atlas texture's own
 out vec2 vCorner;
 out vec2 vUv;
 out vec4 vColor;
@@ -219,7 +221,7 @@ void main() {
     vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
     vec3 p = iPositionSize.xyz + (uCameraRight * r.x + uCameraUp * r.y) * (0.5 * iPositionSize.w);
     vCorner = aCorner;
-    vUv = iUvRect.xy + (aCorner * 0.5 + 0.5) * iUvRect.zw;
+    vUv = (iUvRect.xy + (aCorner * 0.5 + 0.5) * iUvRect.zw) * uAtlasScale;
     vColor = iColor;
     vShape = iRotationShape.y;
     vAdditive = iRotationShape.z;
@@ -266,6 +268,7 @@ layout(location = 5) in vec4 aParams;
 layout(location = 6) in vec4 aFill;
 layout(location = 7) in vec2 aRectUv;
 uniform vec2 uScreenSize;
+uniform vec2 uAtlasScale;  // atlas coordinates to the atlas texture's own
 out vec2 vLocal;
 out vec4 vColor;
 out vec4 vShape;
@@ -274,7 +277,8 @@ out vec4 vParams;
 out vec4 vFill;
 out vec2 vRectUv;
 void main() {
-    vLocal = aLocal;
+    // Sprites (mode 1) carry atlas coordinates; the other shapes their own.
+    vLocal = int(aShape.x + 0.5) == 1 ? aLocal * uAtlasScale : aLocal;
     vColor = aColor;
     vShape = aShape;
     vColor2 = aColor2;

@@ -18,30 +18,65 @@ void PaintPanel(const PanelStyle& style, SpriteCanvas& c) {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() : texture_(GlKind::Texture) {
-    glBindTexture(GL_TEXTURE_2D, texture_.id());
-    // Storage for every mip level, cleared, so that unpainted areas read transparent.
-    std::vector<uint8_t> zeros(static_cast<size_t>(kSize) * kSize * 4, 0);
-    int level = 0;
-    for (int size = kSize; size >= 1; size /= 2, ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     zeros.data());
+SpriteAtlas::SpriteAtlas() {
+    Resize(kFirstHeight);
+}
+
+void SpriteAtlas::Resize(int height) {
+    GlObject texture(GlKind::Texture);
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    // Storage only: the driver needs no copy of zeros from us; the clear below fills it.
+    for (int level = 0; level <= kMaxMipLevel; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, kWidth >> level),
+                     std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Past level 3 the padding between neighbours shrinks below a texel.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxMipLevel);
+
+    // A resize may come in the middle of a pass: whatever it had bound is put back.
+    GLint drawBinding = 0, readBinding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GlObject target(GlKind::Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.id());
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(),
+                           0);
+    // Unpainted areas must read transparent: the padding around each sprite relies on it.
+    const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 0, clear);
+    if (texture_) {
+        GlObject source(GlKind::Framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               texture_.id(), 0);
+        const int rows = std::min(height_, height);
+        glBlitFramebuffer(0, 0, kWidth, rows, 0, 0, kWidth, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        dirty_ = true;  // the smaller levels are made again from the copied one
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    texture_ = std::move(texture);
+    height_ = height;
 }
 
 bool SpriteAtlas::Allocate(glm::ivec2 size, glm::ivec2& origin) {
     glm::ivec2 padded = size + 2 * kPadding;
-    if (cursor_.x + padded.x > kSize) {
+    if (cursor_.x + padded.x > kWidth) {
         cursor_ = {0, cursor_.y + shelfHeight_};
         shelfHeight_ = 0;
     }
-    if (padded.x > kSize || cursor_.y + padded.y > kSize) return false;
+    if (padded.x > kWidth || cursor_.y + padded.y > kMaxHeight) return false;
+    if (cursor_.y + padded.y > height_) {
+        int height = height_;
+        while (cursor_.y + padded.y > height) height *= 2;
+        Resize(height);
+    }
     origin = cursor_ + kPadding;
     cursor_.x += padded.x;
     shelfHeight_ = std::max(shelfHeight_, padded.y);
@@ -61,7 +96,7 @@ void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, entry.size.x, entry.size.y,
                     GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // Half a texel in from the edges keeps bilinear samples off the padding.
-    glm::vec2 inv(1.0f / kSize);
+    glm::vec2 inv(1.0f / kWidth, 1.0f / kMaxHeight);
     entry.rect.uvMin = (glm::vec2(entry.origin) + 0.5f) * inv;
     entry.rect.uvMax = (glm::vec2(entry.origin + entry.size) - 0.5f) * inv;
     entry.revision = def.revision;

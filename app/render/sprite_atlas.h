@@ -10,7 +10,9 @@
 
 namespace hb::gfx {
 
-// Where a sprite sits in the atlas texture, in texture coordinates (v up).
+// Where a sprite sits in the atlas, in atlas coordinates (v up): texture coordinates of the
+// atlas at its full height. The shaders multiply them by uvScale() to sample the texture as
+// it is, so a rect stays valid when the texture grows, even within the frame it was read in.
 struct AtlasRect {
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{0.0f};
@@ -21,18 +23,29 @@ struct AtlasRect {
 
 // One RGBA texture holding every painted sprite (and a painted version of each panel style,
 // for meshes and particles that name one). Sprites are painted the first time they are
-// asked for; the texture and its mipmaps are updated once per frame in Flush.
+// asked for; the texture and its mipmaps are updated once per frame in Flush. The texture
+// starts small and doubles in height when a sprite does not fit, so it holds about what
+// the scenes have shown rather than room for everything at once.
 class SpriteAtlas {
 public:
-    static constexpr int kSize = 2048;
+    static constexpr int kWidth = 1024;
+    static constexpr int kMaxHeight = 4096;
+    static constexpr int kFirstHeight = 256;
     // Transparent pixels around each sprite, so that filtering and the smaller mipmaps do
     // not bleed a neighbour in.
     static constexpr int kPadding = 6;
+    // Past level 3 the padding between neighbours shrinks below a texel.
+    static constexpr int kMaxMipLevel = 3;
 
     SpriteAtlas();
     const AtlasRect& Get(const SpriteDef& def);
     void Flush();
     GLuint texture() const { return texture_.id(); }
+    // From atlas coordinates to the texture's own.
+    glm::vec2 uvScale() const {
+        return {1.0f, static_cast<float>(kMaxHeight) / static_cast<float>(height_)};
+    }
+    int height() const { return height_; }
 
 private:
     struct Entry {
@@ -43,8 +56,11 @@ private:
     };
     bool Allocate(glm::ivec2 size, glm::ivec2& origin);
     void Paint(const SpriteDef& def, Entry& entry);
+    // A texture of `height` rows, cleared, holding the old one's rows.
+    void Resize(int height);
 
     GlObject texture_;
+    int height_ = 0;
     std::map<const SpriteDef*, Entry> entries_;
     // A shelf packer: rows of the height of their tallest sprite.
     glm::ivec2 cursor_{0};

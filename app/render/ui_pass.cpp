@@ -50,6 +50,7 @@ bool UiPass::Init(std::string& error) {
     }
     screenSize_ = program_.Uniform("uScreenSize");
     atlas_ = program_.Uniform("uAtlas");
+    atlasScale_ = program_.Uniform("uAtlasScale");
     glyphs_ = program_.Uniform("uGlyphs");
     vertexArray_ = GlObject(GlKind::VertexArray);
     indices_ = GlObject(GlKind::Buffer);
@@ -347,6 +348,7 @@ void UiPass::Draw(int width, int height, SpriteAtlas& sprites, int& drawCalls) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sprites.texture());
     glUniform1i(atlas_, 0);
+    glUniform2f(atlasScale_, sprites.uvScale().x, sprites.uvScale().y);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphAtlas_.texture());
     glUniform1i(glyphs_, 1);

@@ -76,7 +76,7 @@ private:
     bool Fits(Layout& layout, int fontSize, bool build);
 
     ShaderProgram program_;
-    GLint screenSize_ = -1, atlas_ = -1, glyphs_ = -1;
+    GLint screenSize_ = -1, atlas_ = -1, atlasScale_ = -1, glyphs_ = -1;
     GlyphAtlas glyphAtlas_;
     GlObject vertexArray_;
     StreamBuffer vertices_{GL_ARRAY_BUFFER};

@@ -1,129 +1,55 @@
 #include "engine/http/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <utility>
 
 namespace hb {
-
-struct HttpClient::Transfer {
-    uint64_t id = 0;
-    std::string url;
-    HttpRequestOptions options;
-    CURL* easy = nullptr;
-    std::string body;
-    bool tooLarge = false;
-};
-
 namespace {
 
-// Connecting gets at most this share of the whole time-out, so a dead host fails early.
-constexpr long kLongestConnectMs = 3000;
-// How long the worker sleeps when nothing wakes it; Get, Cancel and shutdown wake it at once.
-constexpr int kIdleWaitMs = 1000;
 // A fixed delivery waits this much past a request's own time-out before it gives up on the
-// worker; the worker enforces the time-out itself, so this only matters if it is stuck.
+// transport; the transport enforces the time-out itself, so this only matters if it is stuck.
 constexpr auto kDeliveryGrace = std::chrono::seconds(2);
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<HttpClient::Transfer*>(user);
-    const size_t bytes = size * count;
-    if (t->body.size() + bytes > t->options.maxBodyBytes) {
-        t->tooLarge = true;
-        return 0;  // aborts the transfer
-    }
-    t->body.append(data, bytes);
-    return bytes;
-}
-
-void Configure(HttpClient::Transfer& t) {
-    CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.options.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     std::min(t.options.timeoutMs, kLongestConnectMs));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBodyBytes));
-    // A proxy from the environment has no business relaying loopback traffic.
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Huebrawl");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-}
-
-HttpResponse Outcome(const HttpClient::Transfer& t, CURLcode result) {
-    HttpResponse r;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-    if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        r.error = "answer larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
-    } else if (result == CURLE_OPERATION_TIMEDOUT) {
-        r.error = "timed out";
-    } else if (result != CURLE_OK) {
-        // Not curl's detailed text: it counts the milliseconds spent ("after 2 ms"), so the
-        // same failure would read differently from run to run, in the log and in the dump.
-        r.error = curl_easy_strerror(result);
-    } else if (r.status < 200 || r.status >= 300) {
-        r.error = "HTTP " + std::to_string(r.status);
-    } else {
-        r.ok = true;
-        r.body = t.body;
-    }
-    return r;
-}
 
 }  // namespace
 
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-    stop_ = true;
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    if (worker_.joinable()) worker_.join();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    // First, while everything it reports into is still here.
+    transport_.reset();
 }
 
 uint64_t HttpClient::Get(std::string url, const HttpRequestOptions& options, HttpCallback done) {
-    std::lock_guard lock(mutex_);
-    const uint64_t id = nextId_++;
-    callbacks_.push_back(
-        {id, std::move(done), polls_ + static_cast<uint64_t>(deliveryPolls_),
-         Clock::now() + std::chrono::milliseconds(options.timeoutMs) + kDeliveryGrace});
-    if (offline_) {
-        finished_.push_back({id, HttpResponse{false, 0, {}, "network is off"}});
-        return id;
+    uint64_t id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextId_++;
+        callbacks_.push_back(
+            {id, std::move(done), polls_ + static_cast<uint64_t>(deliveryPolls_),
+             Clock::now() + std::chrono::milliseconds(options.timeoutMs) + kDeliveryGrace});
+        if (offline_) {
+            finished_.push_back({id, HttpResponse{false, 0, {}, "network is off"}});
+            return id;
+        }
     }
-    if (!worker_.joinable()) {
-        GlobalInit();
-        multi_ = curl_multi_init();
-        worker_ = std::thread([this] { Run(); });
+    if (!transport_) {
+        transport_ = MakeHttpTransport(
+            [this](uint64_t done, HttpResponse response) { Complete(done, std::move(response)); });
     }
-    auto t = std::make_unique<Transfer>();
-    t->id = id;
-    t->url = std::move(url);
-    t->options = options;
-    queued_.push_back(std::move(t));
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    // Unlocked: a transport may report at once, from inside Start.
+    transport_->Start(id, std::move(url), options);
     return id;
 }
 
 void HttpClient::Cancel(uint64_t id) {
-    std::lock_guard lock(mutex_);
-    auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
-                           [id](const Waiting& w) { return w.id == id; });
-    if (it == callbacks_.end()) return;
-    callbacks_.erase(it);
-    cancelled_.push_back(id);
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
+                               [id](const Waiting& w) { return w.id == id; });
+        if (it == callbacks_.end()) return;
+        callbacks_.erase(it);
+    }
+    if (transport_) transport_->Cancel(id);
 }
 
 void HttpClient::Poll() {
@@ -165,8 +91,12 @@ void HttpClient::PollFixed() {
                                 [this](const Waiting& w) { return w.duePoll <= polls_; });
         if (due == callbacks_.end()) break;
         const uint64_t id = due->id;
-        const bool arrived = answered_.wait_until(
-            lock, due->giveUp, [&] { return findFinished(id) != finished_.end(); });
+        auto hasArrived = [&] { return findFinished(id) != finished_.end(); };
+        // A transport that cannot answer during the wait would only be waited out: the
+        // answer (and those behind it, to keep their order) waits for a later Poll instead.
+        const bool canWait = transport_ == nullptr || transport_->AnswersWhileWaiting();
+        if (!canWait && !hasArrived() && Clock::now() < due->giveUp) break;
+        const bool arrived = answered_.wait_until(lock, due->giveUp, hasArrived);
         HttpResponse response;
         if (arrived) {
             auto f = findFinished(id);
@@ -174,14 +104,14 @@ void HttpClient::PollFixed() {
             finished_.erase(f);
         } else {
             response.error = "no answer within the time-out";
-            cancelled_.push_back(id);
-            if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
         }
         // Only this thread changes callbacks_, so `due` survived the wait.
         HttpCallback done = std::move(due->done);
         callbacks_.erase(due);
-        // Unlocked, so the callback may start or cancel requests.
+        // Unlocked, so the callback may start or cancel requests, and a transport may report
+        // from inside Cancel.
         lock.unlock();
+        if (!arrived && transport_) transport_->Cancel(id);
         if (done) done(response);
         lock.lock();
     }
@@ -195,76 +125,6 @@ void HttpClient::PollFixed() {
 int HttpClient::Pending() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(callbacks_.size());
-}
-
-void HttpClient::Run() {
-    auto* multi = static_cast<CURLM*>(multi_);
-    while (!stop_) {
-        StartQueued(multi);
-        DropCancelled(multi);
-        int active = 0;
-        curl_multi_perform(multi, &active);
-        FinishDone(multi);
-        curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
-    }
-    for (auto& t : running_) {
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
-    }
-    running_.clear();
-}
-
-void HttpClient::StartQueued(void* multi) {
-    std::vector<std::unique_ptr<Transfer>> starting;
-    {
-        std::lock_guard lock(mutex_);
-        starting.swap(queued_);
-    }
-    for (auto& t : starting) {
-        t->easy = curl_easy_init();
-        if (t->easy == nullptr) {
-            Complete(t->id, HttpResponse{false, 0, {}, "could not start the request"});
-            continue;
-        }
-        Configure(*t);
-        curl_multi_add_handle(static_cast<CURLM*>(multi), t->easy);
-        running_.push_back(std::move(t));
-    }
-}
-
-void HttpClient::DropCancelled(void* multi) {
-    std::vector<uint64_t> ids;
-    {
-        std::lock_guard lock(mutex_);
-        ids.swap(cancelled_);
-    }
-    for (uint64_t id : ids) {
-        auto it = std::find_if(running_.begin(), running_.end(),
-                               [id](const auto& t) { return t->id == id; });
-        if (it == running_.end()) continue;
-        curl_multi_remove_handle(static_cast<CURLM*>(multi), (*it)->easy);
-        curl_easy_cleanup((*it)->easy);
-        running_.erase(it);
-    }
-}
-
-void HttpClient::FinishDone(void* multi) {
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi), &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* done = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &done);
-        const CURLcode result = msg->data.result;
-        auto it = std::find_if(running_.begin(), running_.end(),
-                               [done](const auto& t) { return t.get() == done; });
-        if (it == running_.end()) continue;
-        HttpResponse response = Outcome(**it, result);
-        curl_multi_remove_handle(static_cast<CURLM*>(multi), (*it)->easy);
-        curl_easy_cleanup((*it)->easy);
-        const uint64_t id = (*it)->id;
-        running_.erase(it);
-        Complete(id, std::move(response));
-    }
 }
 
 void HttpClient::Complete(uint64_t id, HttpResponse response) {

@@ -9,8 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/http/http_transport.h"
 
 namespace hb {
 
@@ -34,16 +35,17 @@ struct HttpRequestOptions {
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
-// Asynchronous HTTP GET on one worker thread (libcurl's multi interface, so a time-out or a
-// shutdown never waits on a stuck connection). Requests are made and answered on the main
-// thread: the worker only moves bytes, and Poll(), called once per frame, runs the callbacks
-// of the requests that have finished since the last call. A callback therefore never runs
-// inside Get() and never on the worker.
+// Asynchronous HTTP GET. Requests are made and answered on the main thread: the platform's
+// transport (http_transport.h) only moves bytes, and Poll(), called once per frame, runs the
+// callbacks of the requests that have finished since the last call. A callback therefore
+// never runs inside Get() and never on a transport's thread.
 //
 // By default an answer is handed over at the first Poll after it arrived, so which frame sees
 // it depends on the network's speed. With a fixed delivery delay every answer is handed over
 // at exactly the Nth Poll after its request instead, Poll waiting for a late one (never longer
-// than its time-out), so a run's frames are the same however fast the network is.
+// than its time-out), so a run's frames are the same however fast the network is. Where the
+// transport cannot answer while the main thread waits (the browser), a late answer is handed
+// over at the first Poll after it arrived, still in request order.
 //
 // Only http and https URLs are fetched and redirects are not followed, so a URL built from
 // a setting cannot be turned into a file read or a hop to another host.
@@ -75,9 +77,6 @@ public:
     // Requests started and not yet delivered or cancelled.
     int Pending() const;
 
-    // One request's bookkeeping on the worker; opaque outside the client.
-    struct Transfer;
-
 private:
     struct Finished {
         uint64_t id;
@@ -91,28 +90,21 @@ private:
         Clock::time_point giveUp;  // when a fixed delivery stops waiting for the worker
     };
 
-    void Run();
-    void StartQueued(void* multi);
-    void FinishDone(void* multi);
-    void DropCancelled(void* multi);
     void Complete(uint64_t id, HttpResponse response);
     void PollFixed();
 
     mutable std::mutex mutex_;
-    std::vector<std::unique_ptr<Transfer>> queued_;   // made on the main thread, not yet started
-    std::vector<std::unique_ptr<Transfer>> running_;  // worker only
-    std::vector<uint64_t> cancelled_;                 // ids whose callbacks must not run
-    std::vector<Finished> finished_;                  // filled by the worker
-    std::vector<Finished> delivering_;                // main thread, swapped with finished_
-    std::vector<Waiting> callbacks_;                  // in request order; main thread only
-    std::condition_variable answered_;                // a request finished
+    std::vector<Finished> finished_;    // filled by the transport
+    std::vector<Finished> delivering_;  // main thread, swapped with finished_
+    std::vector<Waiting> callbacks_;    // in request order; main thread only
+    std::condition_variable answered_;  // a request finished
     uint64_t nextId_ = 1;
     uint64_t polls_ = 0;
     int deliveryPolls_ = 0;
     std::atomic<bool> offline_{false};
-    std::atomic<bool> stop_{false};
-    void* multi_ = nullptr;  // CURLM*, kept opaque so the header does not pull in curl
-    std::thread worker_;
+    // Made at the first request that goes out, so a client that stays offline has none.
+    // Main thread only; the transport reports through Complete().
+    std::unique_ptr<HttpTransport> transport_;
 };
 
 // The client the game's code uses. The app owns it and installs it; with none installed an

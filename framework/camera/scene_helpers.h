@@ -4,11 +4,11 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/render/camera.h"
 #include "engine/templates.h"
 
 namespace hb {
 
-class Camera;
 class Canvas;
 
 // Hands the main camera to a canvas before its first frame, so a canvas built apart from the

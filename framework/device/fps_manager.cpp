@@ -1,5 +1,7 @@
 #include "framework/device/fps_manager.h"
 
+#include <algorithm>
+
 #include "engine/screen.h"
 
 namespace hb {
@@ -28,9 +30,44 @@ GraphicSettings FPSManager::SettingsForLevel(int level, float dpi, GraphicSettin
     return current;
 }
 
+float FPSManager::RenderScaleFor(float resolutionScalingFactor) {
+    const float dpi = Screen::dpi();
+    if (!(dpi > 0.0f) || !(resolutionScalingFactor > 0.0f)) return 1.0f;
+    return std::min(1.0f, kFixedDpi * resolutionScalingFactor / dpi);
+}
+
 void FPSManager::Start() {
     settings_.targetFrameRate = kTargetFrameRate;
     graphicLevel = GraphicLevelFor(DeviceProfile::GetDeviceProfile(platform_, scorer_.get()));
+    bandLevel_ = graphicLevel;
+    UpdateSettingGraphic();
+}
+
+void FPSManager::ReportFrame(double seconds) {
+    const FrameWatch::Verdict verdict = watch_.Add(seconds, 1.0 / settings_.targetFrameRate);
+    if (verdict != FrameWatch::Verdict::Keep) pending_ = verdict;
+}
+
+void FPSManager::Update() {
+    if (pending_ == FrameWatch::Verdict::Keep) return;
+    StepLevel(pending_ == FrameWatch::Verdict::Lower ? -1 : +1);
+    pending_ = FrameWatch::Verdict::Keep;
+    watch_.Restart();
+}
+
+void FPSManager::StepLevel(int direction) {
+    const float dpi = Screen::dpi();
+    const float now = renderScale();
+    int level = graphicLevel;
+    for (int next = level + direction; next >= 0 && next <= bandLevel_; next += direction) {
+        level = next;
+        if (RenderScaleFor(SettingsForLevel(level, dpi, settings_).resolutionScalingFactor) !=
+            now) {
+            break;
+        }
+    }
+    if (level == graphicLevel) return;
+    graphicLevel = level;
     UpdateSettingGraphic();
 }
 

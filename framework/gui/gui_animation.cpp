@@ -1,10 +1,10 @@
 #include "framework/gui/gui_animation.h"
 
 #include <any>
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "engine/number_text.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
@@ -29,7 +29,7 @@ void ReadFlag(const GUIParameter& parameter, size_t index, bool& field) {
 // Shortest text that reads back as the same float, as the studio's default number format.
 std::string FloatText(float v) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, v);
     return ec == std::errc{} ? std::string(buffer, end) : std::string();
 }
 

@@ -12,7 +12,18 @@ namespace hb {
 template <class T>
 class SingletonMono : public Component {
 public:
+    // The registered one, or nullptr: for callers that go on without it.
     static T* Instance() { return instance_.Get(); }
+    // The registered one, for callers that cannot go on without it. Its absence is a fault of
+    // the scene's wiring, not a state of the game, so it stops the game with a message that
+    // names T and the scene builder that makes it (T::kTypeName, T::kBuiltBy).
+    static T& Required() {
+        static_assert(SceneBuiltSingleton<T>,
+                      "a required singleton needs static constexpr kTypeName and kBuiltBy");
+        T* instance = instance_.Get();
+        if (!instance) singleton_detail::FailMissing(T::kTypeName, T::kBuiltBy);
+        return *instance;
+    }
     static void SetInstance(T* instance) { instance_ = instance; }
 
 protected:

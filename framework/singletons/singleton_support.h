@@ -21,9 +21,17 @@ concept NamedSingleton = requires {
     { T::kTypeName } -> std::convertible_to<std::string_view>;
 };
 
+// A scene manager that says which scene builder makes it, for the message when it is missing.
+template <class T>
+concept SceneBuiltSingleton = NamedSingleton<T> && requires {
+    { T::kBuiltBy } -> std::convertible_to<std::string_view>;
+};
+
 namespace singleton_detail {
 
 void LogMissing(std::string_view typeName);
+// The end of a required lookup that found nothing; names the builder that should have made it.
+[[noreturn]] void FailMissing(std::string_view typeName, std::string_view builtBy);
 void LogMoreThanOne(std::string_view typeName);
 
 // Every T on an object active in the hierarchy, roots in the order they became roots and each

@@ -32,6 +32,7 @@
 #include "scenes/content/skin_looks.h"
 #include "scenes/shared/fighter_body.h"
 #include "scenes/shared/gameplay_tuning.h"
+#include "scenes/shared/pooled_burst.h"
 #include "scenes/shared/ui_build.h"
 
 namespace hb {
@@ -152,14 +153,8 @@ SceneObject& OpenedChest(Transform& root, Chest& chest) {
 // Chest bursts spray up and out of the lid and fade to almost nothing.
 constexpr ParticleSystemShapeType kChestBurstShape = ParticleSystemShapeType::Hemisphere;
 
-// Waits for its chest to open.
-ParticleSystem& Burst(Transform& parent, const GlowBurst& look) {
-    SceneObject& object = Node(parent, look.name.c_str(), {0, 0.6f, 0});
-    ParticleSystem& ps = object.AddComponent<ParticleSystem>();
-    SetUpGlowBurst(ps, look);
-    ps.main.playOnAwake = false;
-    return ps;
-}
+// Where, in a chest's own units, its opening burst starts: just inside the lid.
+constexpr glm::vec3 kChestBurstOffset{0.0f, 0.6f, 0.0f};
 
 Chest& BuildChest(Transform& grid, int index, const GameplayTuning::Chestroom& t,
                   Transform& canvasPanel) {
@@ -182,15 +177,11 @@ Chest& BuildChest(Transform& grid, int index, const GameplayTuning::Chestroom& t
     chest.anim = ClosedChest(root.transform()).GetComponent<Animator>();
     chest.openedObj = &OpenedChest(root.transform(), chest);
     chest.moneyLabelRise = 1.25f;
-    chest.openPS1 =
-        &Burst(root.transform(), {"OpenPS1", 36, MinMax(0.5f, 0.9f), MinMax(2.5f, 5.0f),
-                                  MinMax(0.08f, 0.18f), kGold, 0.8f, kChestBurstShape, 0.3f, 0.1f});
-    chest.openPS2 = &Burst(root.transform(), {"OpenPS2", 10, MinMax(0.3f, 0.5f), MinMax(0.5f, 1.2f),
-                                              MinMax(0.6f, 1.0f), Color::white.WithAlpha(0.7f),
-                                              0.0f, kChestBurstShape, 0.3f, 0.1f});
-    chest.openPS3 = &Burst(root.transform(), {"OpenPS3", 24, MinMax(0.7f, 1.1f), MinMax(2.0f, 3.5f),
-                                              MinMax(0.1f, 0.16f), Color::FromBytes(255, 120, 200),
-                                              0.5f, kChestBurstShape, 0.3f, 0.1f});
+    const std::array<Template, 3> bursts = ChestBurstTemplates();
+    chest.openPS1 = bursts[0];
+    chest.openPS2 = bursts[1];
+    chest.openPS3 = bursts[2];
+    chest.openPSOffset = kChestBurstOffset;
     Image& label = UiImage("chestMoney" + std::to_string(index), &canvasPanel,
                            {{0.0f, 0.0f}, {0, 0}, {250, 90}}, "pill", kDim);
     label.rectTransform()->SetPivot({0.5f, 0.5f});
@@ -359,6 +350,17 @@ void BuildBills(ChestroomManager& room, Transform& panel) {
 
 }  // namespace
 
+std::array<Template, 3> ChestBurstTemplates() {
+    return {PooledBurstTemplate({"OpenPS1", 36, MinMax(0.5f, 0.9f), MinMax(2.5f, 5.0f),
+                                 MinMax(0.08f, 0.18f), kGold, 0.8f, kChestBurstShape, 0.3f, 0.1f}),
+            PooledBurstTemplate({"OpenPS2", 10, MinMax(0.3f, 0.5f), MinMax(0.5f, 1.2f),
+                                 MinMax(0.6f, 1.0f), Color::white.WithAlpha(0.7f), 0.0f,
+                                 kChestBurstShape, 0.3f, 0.1f}),
+            PooledBurstTemplate({"OpenPS3", 24, MinMax(0.7f, 1.1f), MinMax(2.0f, 3.5f),
+                                 MinMax(0.1f, 0.16f), Color::FromBytes(255, 120, 200), 0.5f,
+                                 kChestBurstShape, 0.3f, 0.1f})};
+}
+
 void BuildBossStageAndChestroom(Scene& scene, const GameplayTuning& tuning) {
     RegisterBossTemplate({tuning.boss.attackSpeed, tuning.boss.scale});
 
@@ -368,7 +370,7 @@ void BuildBossStageAndChestroom(Scene& scene, const GameplayTuning& tuning) {
     room.openCD = t.openCD;
     Camera* camera = Camera::main();
     GameManager* gm = GameManager::Instance();
-    Transform* canvas = gm ? gm->canvas.Get() : nullptr;
+    Transform* canvas = gm ? gm->refs.canvas.Get() : nullptr;
     if (!camera || !canvas) return;
 
     RectTransform& panel = UiFill("chestroomPanel", canvas);

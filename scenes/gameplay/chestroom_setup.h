@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+#include "engine/templates.h"
+
 namespace hb {
 
 class Scene;
@@ -11,5 +15,8 @@ struct GameplayTuning;
 // bills, "No, Thanks" / "Continue" and the three extra keys for a video). Needs the main
 // camera and the match canvas, so it is built after the match controller.
 void BuildBossStageAndChestroom(Scene& scene, const GameplayTuning& tuning);
+
+// The three pooled bursts every chest plays as it opens ("OpenPS1" to "OpenPS3").
+std::array<Template, 3> ChestBurstTemplates();
 
 }  // namespace hb

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "framework/camera/camera_shake_control.h"
+#include "framework/device/fps_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "match/game_manager.h"
 #include "match/map_data.h"
@@ -27,6 +28,7 @@
 #include "scenes/content/crate_model.h"
 #include "scenes/content/terrain_builder.h"
 #include "scenes/gameplay/chestroom_setup.h"
+#include "scenes/gameplay/effect_pools.h"
 #include "scenes/gameplay/map_templates.h"
 #include "scenes/gameplay/match_panels.h"
 #include "scenes/gameplay/opponent_rig.h"
@@ -137,16 +139,16 @@ void BuildGameManager(Scene& scene, const GameplayTuning& tuning) {
 
     SceneObject& holder = scene.CreateObject("GameManager");
     GameManager& gm = holder.AddComponent<GameManager>();
-    gm.ballRange = tuning.ballRange;
-    gm.bombRange = tuning.bombRange;
-    gm.boxSpeed = tuning.boxSpeed;
-    gm.colorTrans = &colors.transform();
-    gm.opponentTransf = &Opponent::Instance()->transform();
+    gm.tuning.ballRange = tuning.ballRange;
+    gm.tuning.bombRange = tuning.bombRange;
+    gm.tuning.boxSpeed = tuning.boxSpeed;
+    gm.refs.colorTrans = &colors.transform();
+    gm.refs.opponentTransf = &Opponent::Required().transform();
 
     Canvas& canvas = Canvas::Create("Canvas");
-    gm.canvas = &canvas.transform();
+    gm.refs.canvas = &canvas.transform();
     // Signs are screen-space text, so they live on the canvas, under the panels built next.
-    gm.plusSignsTransf = &UiFill("PlusSigns", &canvas.transform()).transform();
+    gm.refs.plusSignsTransf = &UiFill("PlusSigns", &canvas.transform()).transform();
     BuildMatchPanels(gm, canvas.transform());
 }
 
@@ -156,6 +158,10 @@ void BuildGameplayScene(Scene& scene) {
     scene.CreateObject("GSystem").AddComponent<GSystem>();
     scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    // The desktop build ranks the machine it runs on by the stand-in hardware score.
+    scene.CreateObject("FPSManager")
+        .AddComponent<FPSManager>(DevicePlatform::Desktop,
+                                  std::make_unique<MachineHardwareScore>());
     BuildServices(scene);
     BuildDebugPanel(scene);
 
@@ -180,8 +186,9 @@ void BuildGameplayScene(Scene& scene) {
     BuildOpponent(scene, tuning);
     BuildBattle(scene, tuning);
     BuildGameManager(scene, tuning);
-    BuildResultPanels(scene, *GameManager::Instance());
+    BuildResultPanels(scene, GameManager::Required());
     BuildBossStageAndChestroom(scene, tuning);
+    BuildEffectManager(scene, tuning);
     BuildPauseMenu(scene);
 }
 

@@ -102,7 +102,7 @@ void BuildIdentityPanels(GameManager& gm, Transform& canvas) {
 
     IdentityUI& identity = holder.AddComponent<IdentityUI>();
     identity.chances = settings.chances;
-    if (SceneObject* panel = gm.opponentIDPanel.Get()) {
+    if (SceneObject* panel = gm.refs.opponentIDPanel.Get()) {
         if (Transform* flag = panel->transform().Find("opponentFlag")) {
             identity.opponentFlagImg = flag->gameObject().GetComponent<Image>();
         }
@@ -110,7 +110,7 @@ void BuildIdentityPanels(GameManager& gm, Transform& canvas) {
             identity.opponentNameText = name->gameObject().GetComponent<Text>();
         }
     }
-    if (SceneObject* start = gm.startupPanel.Get()) {
+    if (SceneObject* start = gm.refs.startupPanel.Get()) {
         BuildVersusCard(identity, geo, start->transform());
         BuildNameInput(identity, start->transform());
         BuildCountryPicker(geo, start->transform());

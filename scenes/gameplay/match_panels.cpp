@@ -13,6 +13,7 @@
 #include "match/game_manager.h"
 #include "progression/flags.h"
 #include "scenes/gameplay/identity_panels.h"
+#include "scenes/gameplay/start_panel_fit.h"
 #include "scenes/shared/ui_build.h"
 
 namespace hb {
@@ -32,9 +33,9 @@ constexpr int kScoreMarkers = 24;
 void BuildMoney(GameManager& gm, Transform& panel) {
     Image& pill = UiImage("moneyGroup", &panel, {{0.5f, 1.0f}, {0, -70}, {360, 110}}, "pill", kDim);
     UiImage("moneyIcon", &pill.transform(), {{0.0f, 0.5f}, {14, 0}, {92, 92}}, "coin");
-    gm.moneyText = &UiText("moneyText", &pill.transform(), {{0.0f, 0.5f}, {120, 0}, {220, 100}},
-                           "0", 60, kGold);
-    gm.moneyText->alignment = TextAnchor::MiddleLeft;
+    gm.refs.moneyText = &UiText("moneyText", &pill.transform(),
+                                {{0.0f, 0.5f}, {120, 0}, {220, 100}}, "0", 60, kGold);
+    gm.refs.moneyText->alignment = TextAnchor::MiddleLeft;
 }
 
 // Three stage nodes and the boss node; a node's checkmark shows a stage already won.
@@ -62,13 +63,13 @@ void BuildProgress(GameManager& gm, Transform& panel) {
                                {{0.5f, 0.5f}, {0, 0}, {92, 92}}, "circle", kGreen);
         UiImage("progressCheckIcon" + std::to_string(i), &check.transform(),
                 {{0.5f, 0.5f}, {0, 0}, {64, 64}}, "checkmark");
-        gm.progressTransfs[i] = &check.gameObject();
+        gm.refs.progressTransfs[i] = &check.gameObject();
     }
 }
 
 void BuildStartPanel(GameManager& gm, Transform& canvas) {
     RectTransform& panel = UiFill("startupPanel", &canvas);
-    gm.startupPanel = &panel.gameObject();
+    gm.refs.startupPanel = &panel.gameObject();
     BuildMoney(gm, panel.transform());
     BuildProgress(gm, panel.transform());
     // Three balls per throw for this stage, paid by a rewarded video; its success starts the
@@ -94,7 +95,7 @@ void BuildStartPanel(GameManager& gm, Transform& canvas) {
 
 void BuildAimPrompt(GameManager& gm, Transform& canvas) {
     RectTransform& panel = UiNode("dragToAimPanel", &canvas, {{0.5f, 0.0f}, {0, 165}, {700, 360}});
-    gm.dragToAimPanel = &panel.gameObject();
+    gm.refs.dragToAimPanel = &panel.gameObject();
     UiImage("dragToAimHand", &panel.transform(), {{0.5f, 1.0f}, {40, 0}, {190, 190}}, "hand");
     UiImage("dragToAimArrowLeft", &panel.transform(), {{0.5f, 1.0f}, {-170, -60}, {90, 90}},
             "arrow")
@@ -114,12 +115,12 @@ void BuildScoreRow(GameManager& gm, Transform& board, int side) {
     const float y = side == 0 ? -20.0f : -90.0f;
     Image& background = UiImage(side == 0 ? "scoreRed" : "scoreGreen", &board,
                                 {{0.0f, 1.0f}, {30, y}, {220, 60}}, "pill", kDim);
-    gm.scoreBG[side] = background.rectTransform();
+    gm.refs.scoreBG[side] = background.rectTransform();
     UiImage(side == 0 ? "scoreRedBall" : "scoreGreenBall", &background.transform(),
             {{0.0f, 0.5f}, {8, 0}, {52, 52}}, "circle", color);
     RectTransform& markers = UiNode(side == 0 ? "scoreRedMarkers" : "scoreGreenMarkers",
                                     &background.transform(), {{0.0f, 0.5f}, {200, 0}, {600, 40}});
-    gm.scoreTransfs[side] = &markers.transform();
+    gm.refs.scoreTransfs[side] = &markers.transform();
     for (int i = 0; i < kScoreMarkers; ++i) {
         Image& marker =
             UiImage("marker", &markers.transform(),
@@ -132,7 +133,7 @@ void BuildScoreRow(GameManager& gm, Transform& board, int side) {
 void BuildScoreboard(GameManager& gm, Transform& canvas) {
     RectTransform& board =
         UiNode("scoreboardPanel", &canvas, {{0.0f, 1.0f}, {0, -40}, {1080, 170}});
-    gm.scoreboardPanel = &board.gameObject();
+    gm.refs.scoreboardPanel = &board.gameObject();
     BuildScoreRow(gm, board.transform(), 0);
     BuildScoreRow(gm, board.transform(), 1);
     board.gameObject().SetActive(false);
@@ -142,8 +143,8 @@ void BuildOpponentPanel(GameManager& gm, Transform& canvas) {
     Image& panel =
         UiImage("opponentIDPanel", &canvas, {{0.0f, 0.0f}, {540, 1200}, {420, 96}}, "pill", kDim);
     panel.rectTransform()->SetPivot({0.5f, 0.0f});
-    gm.opponentIDPanel = &panel.gameObject();
-    gm.opponentIDRect = panel.rectTransform();
+    gm.refs.opponentIDPanel = &panel.gameObject();
+    gm.refs.opponentIDRect = panel.rectTransform();
     // The flag and the name are the identity's to fill (BuildIdentityPanels).
     UiImage("opponentFlag", &panel.transform(), {{0.0f, 0.5f}, {18, 0}, {96, 64}},
             std::string(kUnknownFlagSprite));
@@ -160,7 +161,7 @@ void BuildOpponentPanel(GameManager& gm, Transform& canvas) {
 // dial's centre so a rotation about the screen's depth axis swings it.
 void BuildGaugePanel(GameManager& gm, Transform& canvas) {
     RectTransform& panel = UiNode("powerGaugePanel", &canvas, {{0.5f, 0.5f}, {0, 120}, {900, 560}});
-    gm.powerGaugePanel = &panel.gameObject();
+    gm.refs.powerGaugePanel = &panel.gameObject();
     UiImage("powerGaugeCard", &panel.transform(), {{0.5f, 0.5f}, {0, 0}, {900, 560}}, "panel", kDim);
     UiText("powerGaugeTitle", &panel.transform(), {{0.5f, 1.0f}, {0, -20}, {860, 100}},
            "STOP IN THE GREEN!", 62, Color::white);
@@ -171,7 +172,7 @@ void BuildGaugePanel(GameManager& gm, Transform& canvas) {
             Color::white);
     UiImage("powerPointerHub", &panel.transform(), {{0.5f, 0.0f}, {0, 30}, {80, 80}, {0.5f, 0.5f}},
             "circle", kInk);
-    gm.powerPointer = &pointer;
+    gm.refs.powerPointer = &pointer;
     panel.gameObject().SetActive(false);
 }
 
@@ -204,7 +205,8 @@ void BuildMatchPanels(GameManager& gm, Transform& canvas) {
     BuildAimPrompt(gm, canvas);
     BuildGaugePanel(gm, canvas);
     BuildIdentityPanels(gm, canvas);
-    gm.bossUITemplate = BossBannerTemplate();
+    if (SceneObject* start = gm.refs.startupPanel.Get()) FitStartPanel(*start);
+    gm.refs.bossUITemplate = BossBannerTemplate();
 }
 
 }  // namespace hb

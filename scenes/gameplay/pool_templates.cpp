@@ -34,8 +34,8 @@ constexpr float kBallColliderRadius = 0.25f;
 // Above the ground by enough to win the depth test at the camera's distance.
 constexpr float kSplatHeight = 0.02f;
 
-Color TeamColor(int color) {
-    return color == 1 ? kRed : kGreen;
+Color TeamColor(ColorCode color) {
+    return color == ColorCode::kRed ? kRed : kGreen;
 }
 
 Color Tint(const Color& c, float towardsWhite) {
@@ -172,7 +172,7 @@ void AddTrail(SceneObject& ball, const Color& color) {
     ps.colorOverLifetime.start = Color::white.WithAlpha(0.6f);
 }
 
-SceneObject& BuildBall(Transform* parent, const std::string& name, int color) {
+SceneObject& BuildBall(Transform* parent, const std::string& name, ColorCode color) {
     SceneObject& root = Scene::Current().CreateObject(name, parent);
     Ball& ball = root.AddComponent<Ball>();
     ball.color = color;
@@ -200,7 +200,7 @@ SceneObject& BuildBall(Transform* parent, const std::string& name, int color) {
 
 // --- Droplet bursts, splashes, blasts --------------------------------------------------
 
-SceneObject& BuildBlood(Transform* parent, const std::string& name, int color) {
+SceneObject& BuildBlood(Transform* parent, const std::string& name, ColorCode color) {
     SceneObject& root = Scene::Current().CreateObject(name, parent);
     root.AddComponent<PooledEffect>();
     ParticleSystem& ps = AddBurst(root, 25, MinMax(0.6f, 0.9f), MinMax(3.0f, 6.0f),
@@ -212,7 +212,8 @@ SceneObject& BuildBlood(Transform* parent, const std::string& name, int color) {
     return root;
 }
 
-SceneObject& BuildColorPool(Transform* parent, const std::string& name, int color, float radius) {
+SceneObject& BuildColorPool(Transform* parent, const std::string& name, ColorCode color,
+                            float radius) {
     SceneObject& root = Scene::Current().CreateObject(name, parent);
     PooledEffect& effect = root.AddComponent<PooledEffect>();
     SceneObject& splat = Child(root, "Splat");
@@ -261,7 +262,7 @@ void AddBlastParticles(SceneObject& root, const Color& team) {
     k.sizeOverLifetime.endMultiplier = 1.8f;
 }
 
-SceneObject& BuildExplosion(Transform* parent, const std::string& name, int color) {
+SceneObject& BuildExplosion(Transform* parent, const std::string& name, ColorCode color) {
     SceneObject& root = Scene::Current().CreateObject(name, parent);
     PooledEffect& effect = root.AddComponent<PooledEffect>();
     const Color team = TeamColor(color);
@@ -287,9 +288,10 @@ SceneObject& BuildPlus(Transform* parent, const std::string& name, int count) {
     return text.gameObject();
 }
 
-using Builder = SceneObject& (*)(Transform* parent, const std::string& name, int value);
-
-Template Named(std::string name, Builder build, int value) {
+// A builder of the pool's objects with the one value (a colour, a count) its name stands for.
+template <class Value>
+Template Named(std::string name, SceneObject& (*build)(Transform*, const std::string&, Value),
+               Value value) {
     return {name, [name, build, value](Transform* parent) -> SceneObject& {
                 return build(parent, name, value);
             }};
@@ -302,17 +304,17 @@ std::vector<Template> MakePoolTemplates(float ballRange) {
         MeshLibrary::Register(std::string(kSplatMeshId), MakeSplatMesh());
     }
     std::vector<Template> out = {
-        Named("ball_red", BuildBall, 1),
-        Named("ball_green", BuildBall, 2),
-        Named("blood_1", BuildBlood, 1),
-        Named("blood_2", BuildBlood, 2),
-        Named("explosion_1", BuildExplosion, 1),
-        Named("explosion_2", BuildExplosion, 2),
+        Named("ball_red", BuildBall, ColorCode::kRed),
+        Named("ball_green", BuildBall, ColorCode::kGreen),
+        Named("blood_1", BuildBlood, ColorCode::kRed),
+        Named("blood_2", BuildBlood, ColorCode::kGreen),
+        Named("explosion_1", BuildExplosion, ColorCode::kRed),
+        Named("explosion_2", BuildExplosion, ColorCode::kGreen),
         Named("plus1", BuildPlus, 1),
         Named("plus3", BuildPlus, 3),
     };
-    for (int color = 1; color <= 2; ++color) {
-        std::string name = "color_pool_" + std::to_string(color);
+    for (ColorCode color : {ColorCode::kRed, ColorCode::kGreen}) {
+        std::string name = "color_pool_" + std::to_string(Code(color));
         out.push_back({name, [name, color, ballRange](Transform* parent) -> SceneObject& {
                            return BuildColorPool(parent, name, color, ballRange);
                        }});

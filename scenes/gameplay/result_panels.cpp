@@ -159,7 +159,7 @@ ProgressRow BuildProgressRow(const std::string& name, Transform& panel, float y,
 
 void BuildVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     RectTransform& panel = UiFill("victoryPanel", &canvas);
-    gm.victoryPanel = &panel.gameObject();
+    gm.refs.victoryPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     Rays("victoryRays", root, {{0.5f, 0.5f}, {0, -40}, {1300, 1300}}, kGold.WithAlpha(0.22f));
     Banner("victoryBanner", root, 330, "VICTORY!", kGold);
@@ -208,7 +208,7 @@ void BuildVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
 
 void BuildBossVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     RectTransform& panel = UiFill("victoryBossPanel", &canvas);
-    gm.victoryBossPanel = &panel.gameObject();
+    gm.refs.victoryBossPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     Rays("bossRays", root, {{0.5f, 0.5f}, {0, 40}, {1400, 1400}}, kGold.WithAlpha(0.25f));
     Transform* banner = nullptr;
@@ -242,7 +242,7 @@ void BuildBossVictoryPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
 
 void BuildLossPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
     RectTransform& panel = UiFill("lossPanel", &canvas);
-    gm.lossPanel = &panel.gameObject();
+    gm.refs.lossPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     Banner("lossBanner", root, 330, "DEFEATED", kRed);
     UiImage("lossSkull", root, {{0.5f, 0.5f}, {0, 500}, {150, 150}}, "skull")
@@ -260,12 +260,12 @@ void BuildLossPanel(GameManager& gm, UIManager& ui, Transform& canvas) {
         ui.xmarkTransfs[i] = &cross.transform();
     }
     Transform* group = nullptr;
-    gm.moneyTextLoss = &MoneyGroup("lossMoney", *root, &group);
+    gm.refs.moneyTextLoss = &MoneyGroup("lossMoney", *root, &group);
 
     Button& rematch = CallToAction("rematchButton", root, {{0.5f, 0.5f}, {0, -400}, {660, 170}},
                                    "REMATCH", kGreen, "play");
     OnClick(rematch, gm, [](GameManager& g) { g.Rematch(); });
-    gm.rematchButton = &rematch;
+    gm.refs.rematchButton = &rematch;
     Button& over = UiButton("startOverButton", root, {{0.5f, 0.5f}, {0, -620}, {480, 120}},
                             "START OVER", kOrange);
     OnClick(over, gm, [](GameManager& g) { g.RestartTournament(); });
@@ -278,7 +278,7 @@ void BuildRatingPanel(GameManager& gm, Transform& canvas) {
     // Shown without a shade behind it: the card itself keeps its taps.
     Image& panel =
         UiBlocker("ratingPanel", &canvas, {{0.5f, 0.5f}, {0, 60}, {900, 760}}, "panel", kCard);
-    gm.ratingPanel = &panel.gameObject();
+    gm.refs.ratingPanel = &panel.gameObject();
     Transform* root = &panel.transform();
     UiText("ratingTitle", root, {{0.5f, 1.0f}, {0, -60}, {840, 110}}, "ENJOYING THE BRAWL?", 64,
            Color::white);
@@ -320,7 +320,7 @@ void LoadStoreSettings(GameManager& gm) {
     const auto id = doc.find("packageIdentifier");
     const auto prefix = doc.find("storeUrlPrefix");
     if (id == doc.end() || !id->is_string() ||
-        !GameManager::IsValidPackageIdentifier(id->get<std::string>())) {
+        !StorePage::IsValidPackageIdentifier(id->get<std::string>())) {
         Log::Error(std::string(kFile) + ": \"packageIdentifier\" must read like com.studio.game");
         return;
     }
@@ -329,14 +329,14 @@ void LoadStoreSettings(GameManager& gm) {
         Log::Error(std::string(kFile) + ": \"storeUrlPrefix\" must be an https:// address");
         return;
     }
-    gm.packageIdentifier = id->get<std::string>();
-    gm.storeUrlPrefix = prefix->get<std::string>();
+    gm.storePage.packageIdentifier = id->get<std::string>();
+    gm.storePage.storeUrlPrefix = prefix->get<std::string>();
 }
 
 }  // namespace
 
 void BuildResultPanels(Scene& scene, GameManager& gm) {
-    Transform* canvas = gm.canvas.Get();
+    Transform* canvas = gm.refs.canvas.Get();
     if (!canvas) {
         Log::Error(
             "BuildResultPanels: the game manager has no canvas; build the match panels first");
@@ -351,13 +351,13 @@ void BuildResultPanels(Scene& scene, GameManager& gm) {
                            glm::vec2{0.0f, 48.0f}};
     ui.moneyRotZ0 = {-24.0f, 16.0f, 40.0f};
 
-    gm.victoryShadeObj = &Shade("victoryShade", *canvas).gameObject();
-    gm.lossShadeObj = &Shade("lossShade", *canvas).gameObject();
+    gm.refs.victoryShadeObj = &Shade("victoryShade", *canvas).gameObject();
+    gm.refs.lossShadeObj = &Shade("lossShade", *canvas).gameObject();
     BuildVictoryPanel(gm, ui, *canvas);
     BuildBossVictoryPanel(gm, ui, *canvas);
     BuildLossPanel(gm, ui, *canvas);
     BuildRatingPanel(gm, *canvas);
-    gm.hatUnlockProgressShadeObj = &Shade("hatUnlockProgressShade", *canvas).gameObject();
+    gm.refs.hatUnlockProgressShadeObj = &Shade("hatUnlockProgressShade", *canvas).gameObject();
     BuildRarePanels(scene, gm, *canvas);
 }
 

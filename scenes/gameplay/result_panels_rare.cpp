@@ -147,8 +147,8 @@ void BuildRarePanels(Scene& scene, GameManager& gm, Transform& canvas) {
     RareItemUnlock& rare = scene.CreateObject("RareItemUnlock").AddComponent<RareItemUnlock>();
     BuildProgressPanel(rare, canvas);
     BuildItemPanel(rare, canvas);
-    rare.victoryPanel = gm.victoryPanel;
-    rare.victoryBossPanel = gm.victoryBossPanel;
+    rare.victoryPanel = gm.refs.victoryPanel;
+    rare.victoryBossPanel = gm.refs.victoryBossPanel;
 }
 
 }  // namespace hb::result_ui

@@ -25,6 +25,7 @@
 #include "scenes/shared/fighter_body.h"
 #include "scenes/shared/gameplay_tuning.h"
 #include "scenes/shared/item_icons.h"
+#include "scenes/shared/pooled_burst.h"
 
 namespace hb {
 namespace {
@@ -32,8 +33,6 @@ namespace {
 // Item slots 2 and 3 have this many hats and skins.
 constexpr int kHatCount = UserData::itemCounts[2];
 constexpr int kSkinCount = UserData::itemCounts[3];
-// The particle bursts of the battle are made for one show and leave by themselves.
-constexpr float kEffectLifetime = 2.0f;
 
 Material Named(const char* name, const Color& color) {
     Material m;
@@ -137,21 +136,6 @@ Template EmojiTemplate(const std::string& sprite, const GameplayTuning::Battle& 
     return t;
 }
 
-// --- Particle bursts ----------------------------------------------------------------
-
-// Played once and gone: the burst leaves by itself.
-Template BurstTemplate(const GlowBurst& look) {
-    Template t;
-    t.name = look.name;
-    t.build = [look](Transform* parent) -> SceneObject& {
-        SceneObject& object = Scene::Current().CreateObject(look.name, parent);
-        SetUpGlowBurst(object.AddComponent<ParticleSystem>(), look);
-        object.scene().Destroy(object, kEffectLifetime);
-        return object;
-    };
-    return t;
-}
-
 // --- The two holders ------------------------------------------------------------------
 
 }  // namespace
@@ -171,9 +155,9 @@ void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
     for (int i = 0; i < kSkinCount; ++i) assets.skinMeshes.push_back(Mesh::Custom(SkinMeshId(i)));
     // White, so that a bought skin shows its own colours.
     assets.charactersMaterial = Named("characters", Color::white);
-    assets.redMaterial = Named("fighter_red", GameManager::SideColor(1));
-    assets.greenMaterial = Named("fighter_green", GameManager::SideColor(2));
-    assets.greyMaterial = Named("fighter_grey", GameManager::SideColor(0));
+    assets.redMaterial = Named("fighter_red", GameManager::SideColor(ColorCode::kRed));
+    assets.greenMaterial = Named("fighter_green", GameManager::SideColor(ColorCode::kGreen));
+    assets.greyMaterial = Named("fighter_grey", GameManager::SideColor(ColorCode::kGrey));
     for (const EmojiArt& art : EmojiSet()) {
         if (!SpriteRegistry::Find(art.id)) SpriteRegistry::RegisterPainted(art.id, art.paint);
         assets.emojis.push_back(EmojiTemplate(art.id, tuning));
@@ -186,8 +170,9 @@ void BuildGlobalAssets(Scene& scene, const GameplayTuning::Battle& tuning) {
     stand.name = "FighterTemplate";
     Fighter* fighter = stand.GetComponent<Fighter>();
     SkinChanger& changer = stand.AddComponent<SkinChanger>();
-    changer.defaultSkin = fighter->defaultSkin;
-    changer.meshObj = fighter->defaultSkin ? &fighter->defaultSkin->gameObject() : nullptr;
+    changer.defaultSkin = fighter->outfit.defaultSkin;
+    changer.meshObj =
+        fighter->outfit.defaultSkin ? &fighter->outfit.defaultSkin->gameObject() : nullptr;
     changer.anim = fighter->anim;
     stand.SetActive(false);
     assets.fighterTemplate = fighter;
@@ -198,39 +183,40 @@ namespace {
 void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning,
                        const glm::vec3& throwFrom) {
     FightManager& fm = scene.CreateObject("FightManager").AddComponent<FightManager>();
-    fm.center = tuning.center;
-    fm.lengthX = tuning.lengthX;
-    fm.lengthZ = tuning.lengthZ;
-    fm.lineInterval = tuning.lineInterval;
-    fm.fDir = tuning.fDir;
-    fm.fSep = tuning.fSep;
-    fm.fBox = tuning.fBox;
-    fm.dSep = tuning.dSep;
-    fm.dBox = tuning.dBox;
-    fm.aMax = tuning.aMax;
-    fm.fSteer = tuning.fSteer;
-    fm.speed = tuning.speed;
-    fm.speedRunning = tuning.speedRunning;
-    fm.attackRange = tuning.attackRange;
-    fm.friendshipLevels = tuning.friendshipLevels;
-    fm.throwFrom = {throwFrom.x, tuning.center.y, throwFrom.z};
-    fm.nudgeAfterSeconds = tuning.nudgeAfterSeconds;
-    fm.nudgeClearance = tuning.nudgeClearance;
-    fm.nudgeSightClearance = tuning.nudgeSightClearance;
-    fm.nudgeRoam = tuning.nudgeRoam;
-    fm.fighterTemplate = *TemplateLibrary::Find(kFighterTemplate);
-    fm.fighterCupTemplate = *TemplateLibrary::Find(kFighterCupTemplate);
-    fm.fighterCupController = FighterCupController();
-    fm.red = Named("crate_red", GameManager::SideColor(1));
-    fm.green = Named("crate_green", GameManager::SideColor(2));
+    fm.tuning.center = tuning.center;
+    fm.tuning.lengthX = tuning.lengthX;
+    fm.tuning.lengthZ = tuning.lengthZ;
+    fm.tuning.lineInterval = tuning.lineInterval;
+    fm.tuning.fDir = tuning.fDir;
+    fm.tuning.fSep = tuning.fSep;
+    fm.tuning.fBox = tuning.fBox;
+    fm.tuning.dSep = tuning.dSep;
+    fm.tuning.dBox = tuning.dBox;
+    fm.tuning.aMax = tuning.aMax;
+    fm.tuning.fSteer = tuning.fSteer;
+    fm.tuning.speed = tuning.speed;
+    fm.tuning.speedRunning = tuning.speedRunning;
+    fm.tuning.attackRange = tuning.attackRange;
+    fm.tuning.friendshipLevels = tuning.friendshipLevels;
+    fm.tuning.throwFrom = {throwFrom.x, tuning.center.y, throwFrom.z};
+    fm.tuning.nudgeAfterSeconds = tuning.nudgeAfterSeconds;
+    fm.tuning.nudgeClearance = tuning.nudgeClearance;
+    fm.tuning.nudgeSightClearance = tuning.nudgeSightClearance;
+    fm.tuning.nudgeRoam = tuning.nudgeRoam;
+    fm.assets.fighterTemplate = *TemplateLibrary::Find(kFighterTemplate);
+    fm.assets.fighterCupTemplate = *TemplateLibrary::Find(kFighterCupTemplate);
+    fm.assets.fighterCupController = FighterCupController();
+    fm.assets.red = Named("crate_red", GameManager::SideColor(ColorCode::kRed));
+    fm.assets.green = Named("crate_green", GameManager::SideColor(ColorCode::kGreen));
     const Color gold = Color::FromBytes(255, 214, 80);
-    fm.cupHitPS0 = BurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
-                                  MinMax(0.12f, 0.25f), gold, 0.6f});
-    fm.cupHitPS1 = BurstTemplate({"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f),
-                                  MinMax(0.35f, 0.55f), Color::white, 0.0f,
-                                  ParticleSystemShapeType::Hemisphere});
-    fm.fighterHitPS = BurstTemplate({"FighterHitPS", 10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f),
-                                     MinMax(0.08f, 0.16f), Color::FromBytes(255, 240, 170)});
+    fm.assets.cupHitPS0 = PooledBurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
+                                        MinMax(0.12f, 0.25f), gold, 0.6f});
+    fm.assets.cupHitPS1 = PooledBurstTemplate({"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f),
+                                        MinMax(0.35f, 0.55f), Color::white, 0.0f,
+                                        ParticleSystemShapeType::Hemisphere});
+    fm.assets.fighterHitPS =
+        PooledBurstTemplate({"FighterHitPS", 10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f),
+                             MinMax(0.08f, 0.16f), Color::FromBytes(255, 240, 170)});
 }
 
 }  // namespace

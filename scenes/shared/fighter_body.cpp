@@ -232,8 +232,8 @@ SceneObject& BuildFighter(Transform* parent, bool cup, const FighterLook& look) 
     volume.size = kHitVolumeSize;
     fighter.feetTrans = &Anchor(root.transform(), "Feet", glm::vec3(0.0f)).transform();
     SceneObject& body = BuildSkinBody(&root.transform(), 0);
-    fighter.defaultSkin = body.GetComponent<DefaultSkin>();
-    fighter.meshRenderer = fighter.defaultSkin->meshRenderer;
+    fighter.outfit.defaultSkin = body.GetComponent<DefaultSkin>();
+    fighter.meshRenderer = fighter.outfit.defaultSkin->meshRenderer;
     fighter.anim = body.GetComponent<Animator>();
     if (cup) {
         fighter.anim->runtimeAnimatorController = FighterCupController();
@@ -338,7 +338,7 @@ SceneObject& BuildBoss(Transform* parent, const BossLook& look) {
     skin.itemTransfs[DefaultSkin::kHat] =
         &Riding(Anchor(body.transform(), "HatAnchor", kHatAnchor), "Head").transform();
     BuildBossArmour(body.transform(), skin);
-    boss.defaultSkin = &skin;
+    boss.outfit.defaultSkin = &skin;
     boss.meshRenderer = renderer;
     boss.anim = body.GetComponent<Animator>();
     return root;

@@ -75,6 +75,17 @@ public:
         }
         out = std::move(read);
     }
+    // A whole number of at least 0.
+    void Count(const char* group, const char* key, int& out) {
+        const json* v = Find(group, key);
+        if (!v) return;
+        if (!v->is_number_integer() || v->get<long long>() < 0 ||
+            v->get<long long>() > std::numeric_limits<int>::max()) {
+            Fail(group, key, "expected a whole number of at least 0");
+            return;
+        }
+        out = v->get<int>();
+    }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -204,6 +215,9 @@ bool LoadGameplayTuning(const std::filesystem::path& file, GameplayTuning& out,
     r.Number("chestroom", "chestTilt", c.chestTilt);
     r.Vector("chestroom", "bestReward", c.bestReward);
     r.Number("chestroom", "backdropDistance", c.backdropDistance);
+    r.Count("effects", "hitSparks", out.effects.hitSparks);
+    r.Count("effects", "cupBursts", out.effects.cupBursts);
+    r.Count("effects", "chestBursts", out.effects.chestBursts);
     if (!r.ok()) {
         error = r.error();
         return false;

@@ -71,6 +71,13 @@ struct GameplayTuning {
         glm::vec3 bestReward{0.0f};  // where the best-reward preview floats, camera space
         float backdropDistance = 0;
     } chestroom;
+    // Copies of each pooled effect made as the scene starts; a pool grows by one whenever a
+    // request finds none idle, so these only spare the first busy moments the making.
+    struct EffectPools {
+        int hitSparks = 0;
+        int cupBursts = 0;    // of each of the two cup bursts
+        int chestBursts = 0;  // of each of the three opening bursts
+    } effects;
 };
 
 // False with an error naming the file and the field when a value is missing or malformed.

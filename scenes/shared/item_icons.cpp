@@ -147,7 +147,7 @@ void Hat(SpriteCanvas& c, int index) {
 
 // Head and shoulders in the skin's colours; the plain skin wears the player's red.
 void Skin(SpriteCanvas& c, int index) {
-    Color head = GameManager::SideColor(1), torso = head, arms = head;
+    Color head = GameManager::SideColor(ColorCode::kRed), torso = head, arms = head;
     if (index != 0) {
         if (const MeshData* look = SkinLookMesh(index)) {
             head = look->colors[2];

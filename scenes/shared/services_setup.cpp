@@ -15,7 +15,7 @@
 #include "services/attribution/attribution_log.h"
 #include "services/attribution/attribution_startup.h"
 #include "services/social/facebook_manager.h"
-#include "services/social/offline_social_sdk.h"
+#include "services/social/local_social_network.h"
 #include "services/startup/game_initial_manager.h"
 #include "services/startup/initial_setting_data.h"
 #include "services/startup/remote_config_defaults.h"
@@ -23,6 +23,9 @@
 
 namespace hb {
 namespace {
+
+// The accounts a new local social network starts with.
+constexpr const char* kSocialAccountsResource = "social.json";
 
 // Above every panel of the game: an ad covers whatever is on screen.
 constexpr int kAdCanvasOrder = 1000;
@@ -66,7 +69,13 @@ void BuildStartup(Scene& scene, AdManager& ads) {
     const AnalyticsSettings settings = LoadAnalyticsSettings();
     LocalAnalyticsPlatform& platform = BuildAnalyticsPlatform(scene, settings);
     SceneObject& socialObject = scene.CreateObject("SocialSdk");
-    OfflineSocialSdk& social = socialObject.AddComponent<OfflineSocialSdk>();
+    LocalSocialNetwork& social = socialObject.AddComponent<LocalSocialNetwork>();
+    if (auto dir = AttributionLog::DataDirectory()) {
+        social.file = *dir / LocalSocialNetwork::kFileName;
+    } else {
+        Log::Warning("Social: no writable data directory; the network forgets everything at exit");
+    }
+    social.seed = Resources::LoadText(kSocialAccountsResource).value_or("");
     scene.DontDestroyOnLoad(socialObject);
 
     StartupInputs inputs{Resources::LoadText(kSettingsResource), LoadRemoteDefaults()};

@@ -27,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/device/fps_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "progression/shop_manager.h"
 #include "record/g_system.h"
@@ -353,6 +354,10 @@ void BuildShopScene(Scene& scene) {
     if (!GSystem::Instance()) scene.CreateObject("GSystem").AddComponent<GSystem>();
     if (!SoundManager::Instance()) scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    // The desktop build ranks the machine it runs on by the stand-in hardware score.
+    scene.CreateObject("FPSManager")
+        .AddComponent<FPSManager>(DevicePlatform::Desktop,
+                                  std::make_unique<MachineHardwareScore>());
     BuildServices(scene);
     BuildDebugPanel(scene);
     GameplayTuning tuning;

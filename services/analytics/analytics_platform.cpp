@@ -1,9 +1,10 @@
 #include "services/analytics/analytics_platform.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/number_text.h"
 
 namespace hb {
 namespace {
@@ -16,7 +17,7 @@ template <class T>
 T ParseWhole(const std::string& text, const char* kind) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) NotA(kind, text);
     return value;
 }

@@ -44,11 +44,7 @@ RemoteValues::Map ReadCachedMap(const char* key) {
 }  // namespace
 
 LocalAnalyticsPlatform::~LocalAnalyticsPlatform() {
-    JoinWorker();
-}
-
-void LocalAnalyticsPlatform::JoinWorker() {
-    if (worker_.joinable()) worker_.join();
+    worker_.Join();
 }
 
 void LocalAnalyticsPlatform::Awake() {
@@ -58,16 +54,15 @@ void LocalAnalyticsPlatform::Awake() {
 }
 
 void LocalAnalyticsPlatform::OnDestroy() {
-    JoinWorker();
+    worker_.Join();
     if (request_ != 0) Http::Cancel(request_);
     request_ = 0;
 }
 
 void LocalAnalyticsPlatform::CheckAndFixDependenciesAsync(DependencyDone done) {
-    JoinWorker();
-    // Nothing on this machine can be missing; the answer still comes from another thread,
+    // Nothing on this machine can be missing; the answer still comes from the background,
     // so the game's hand-off to the main thread is the one it relies on for real.
-    worker_ = std::thread([done = std::move(done)] { done(DependencyStatus::Available); });
+    worker_.Start([done = std::move(done)] { done(DependencyStatus::Available); });
 }
 
 void LocalAnalyticsPlatform::SetAnalyticsCollectionEnabled(bool enabled) {
@@ -145,7 +140,7 @@ void LocalAnalyticsPlatform::Fetch(double cacheExpirationSeconds, FetchDone done
 void LocalAnalyticsPlatform::Update() {
     // The check's answer is settled at the first frame after it was asked for, whatever the
     // worker's timing: what it starts and queues is then in place on a frame the run fixes.
-    JoinWorker();
+    worker_.Join();
     std::vector<PendingFetch> start;
     {
         std::lock_guard lock(mutex_);
@@ -220,7 +215,7 @@ void LocalAnalyticsPlatform::Finish(LastFetchStatus status, FetchFailureReason r
 
 bool LocalAnalyticsPlatform::Busy() const {
     std::lock_guard lock(mutex_);
-    return worker_.joinable() || !queued_.empty();
+    return worker_.Started() || !queued_.empty();
 }
 
 LastFetchStatus LocalAnalyticsPlatform::GetLastFetchStatus() const {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "engine/background_task.h"
 #include "engine/http/http_client.h"
 #include "services/analytics/analytics_platform.h"
 #include "services/analytics/remote_values.h"
@@ -25,12 +25,12 @@ namespace hb {
 // so they outlive the run; a fetch younger than the expiry answers from the cache without
 // the network. No URL means no fetch: the game runs on its defaults and never goes online.
 //
-// The dependency check completes on a worker thread of its own, as the phone platform's
-// does, and is waited for at the next frame, so its continuation has always run by then. A
-// fetch may be asked for from any thread; the request itself is made on the main thread at
-// the next frame, where the HTTP client wants it. The preference store is only
-// written on the main thread too: in the answer's handler and in Activate, which the facade
-// calls there.
+// The dependency check completes in a background task (on a worker thread of its own where
+// the platform has threads), as the phone platform's does, and is waited for at the next
+// frame, so its continuation has always run by then. A fetch may be asked for from any
+// thread; the request itself is made on the main thread at the next frame, where the HTTP
+// client wants it. The preference store is only written on the main thread too: in the
+// answer's handler and in Activate, which the facade calls there.
 class LocalAnalyticsPlatform final : public AnalyticsPlatform {
 public:
     // Set in the scene. An empty event file keeps no events.
@@ -91,7 +91,6 @@ private:
                 FetchTaskState state);
     void AppendLine(const std::string& line);
     double Now() const;
-    void JoinWorker();
 
     mutable std::mutex mutex_;
     bool collection_ = false;
@@ -103,7 +102,7 @@ private:
     std::vector<PendingFetch> queued_;  // asked for, not yet started
     bool writeFailing_ = false;         // one warning per run of write failures
     uint64_t request_ = 0;              // the HTTP request in flight, 0 for none
-    std::thread worker_;
+    BackgroundTask worker_;
 };
 
 }  // namespace hb

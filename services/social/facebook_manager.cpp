@@ -131,6 +131,31 @@ void FacebookManager::FBLogout() {
     if (SocialSdk* s = Sdk()) s->LogOut();
 }
 
+void FacebookManager::ShowFBInviteDialog(std::string url, std::string imageurl,
+                                         InviteCallback callback) {
+    SocialSdk* s = Sdk();
+    if (s == nullptr) {
+        if (callback) callback(false);
+        return;
+    }
+    s->AppInvite(std::move(url), std::move(imageurl),
+                 [callback = std::move(callback)](const LoginResult* result) {
+                     bool sent = false;
+                     if (result == nullptr) {
+                         Development::Log("Invite: Null Response");
+                     } else if (!result->error.empty()) {
+                         Development::Log("Invite: Error Response: " + result->error,
+                                          LogType::Error);
+                     } else if (result->cancelled) {
+                         Development::Log("Invite: Cancelled Response: " + result->rawResult);
+                     } else {
+                         sent = true;
+                         Development::Log("Invite: sent " + result->rawResult);
+                     }
+                     if (callback) callback(sent);
+                 });
+}
+
 std::string FacebookManager::UserID() const {
     if (!IsUserInfoAvailable) return {};
     SocialSdk* s = sdk.Get();

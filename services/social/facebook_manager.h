@@ -32,8 +32,10 @@ class FacebookManager : public SingletonMono<FacebookManager> {
 public:
     using LoginCallback = std::function<void(const CallbackFromFacebook&)>;
     using PostCallback = std::function<void(bool posted)>;
-    // The screen as PNG bytes, none when it cannot be read; set by whoever owns the window.
-    using ScreenCapture = std::function<std::optional<std::vector<uint8_t>>()>;
+    using InviteCallback = std::function<void(bool sent)>;
+    // The screen as PNG bytes; none, with the reason in `why`, when it cannot be read. Set by
+    // whoever draws the frames.
+    using ScreenCapture = std::function<std::optional<std::vector<uint8_t>>(std::string& why)>;
 
     static constexpr const char* kProfileQuery = "/me?fields=name,picture.type(large),email,cover";
     static constexpr const char* kPhotosPath = "me/photos";
@@ -65,6 +67,10 @@ public:
     bool CheckHavePublishActionPermision() const;
     void RequestPublishAction(LoginCallback publishActionCallback = nullptr);
     void FBLogout();
+    // Opens the network's invite dialog for the game at `url` with the picture at `imageurl`;
+    // the callback hears whether the invitations went out.
+    void ShowFBInviteDialog(std::string url, std::string imageurl,
+                            InviteCallback callback = nullptr);
 
     // Posting a PNG with a message to the user's photos. Each callback is told whether the
     // network took the post.

@@ -38,10 +38,13 @@ Routine FacebookManager::IShareFeedWait(std::string message, PostCallback callba
 // The frame must be drawn before it can be read.
 Routine FacebookManager::ITakeScreenshotToFeed(std::string message, PostCallback callback) {
     co_await EndOfFrame();
-    std::optional<std::vector<uint8_t>> png = captureScreenPng ? captureScreenPng() : std::nullopt;
+    std::string why = "nothing here draws the screen";
+    std::optional<std::vector<uint8_t>> png =
+        captureScreenPng ? captureScreenPng(why) : std::nullopt;
     if (!png) {
-        Development::Log("FacebookManager: the screen cannot be read here; nothing is posted",
-                         LogType::Warning);
+        Development::Log(
+            "FacebookManager: the screen cannot be read (" + why + "); nothing is posted",
+            LogType::Warning);
         if (callback) callback(false);
         co_return;
     }

@@ -54,4 +54,11 @@ void ScriptedSocialSdk::Api(std::string path, GraphMethod method, GraphDone done
     });
 }
 
+void ScriptedSocialSdk::AppInvite(std::string url, std::string imageUrl, LoginDone done) {
+    invites.emplace_back(std::move(url), std::move(imageUrl));
+    Post([result = loginResult, done = std::move(done)] {
+        if (done) done(result ? &*result : nullptr);
+    });
+}
+
 }  // namespace hb

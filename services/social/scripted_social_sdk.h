@@ -33,6 +33,7 @@ public:
     std::vector<std::vector<std::string>> readLogins;
     std::vector<std::vector<std::string>> publishLogins;
     std::vector<Request> requests;
+    std::vector<std::pair<std::string, std::string>> invites;  // url, image url
 
     bool IsInitialized() const override { return initialized; }
     void Init(Done onInitComplete, VisibilityChanged onVisibilityChanged) override;
@@ -45,6 +46,8 @@ public:
     void LogOut() override;
     void Api(std::string path, GraphMethod method, GraphDone done,
              std::optional<GraphForm> form) override;
+    // Answered with loginResult.
+    void AppInvite(std::string url, std::string imageUrl, LoginDone done) override;
 
 private:
     void Answer(LoginDone done);

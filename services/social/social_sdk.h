@@ -73,6 +73,9 @@ public:
     // A graph request; the form, when given, is sent as multipart.
     virtual void Api(std::string path, GraphMethod method, GraphDone done,
                      std::optional<GraphForm> form = std::nullopt) = 0;
+    // The invite dialog: the user invites friends to the game at `url`, shown with the picture
+    // at `imageUrl`. Answered like a login: cancelled when the user closes the dialog.
+    virtual void AppInvite(std::string url, std::string imageUrl, LoginDone done) = 0;
 
     void Update() override { DeliverPending(); }
     // Delivers the answers posted before this call; those posted meanwhile wait.

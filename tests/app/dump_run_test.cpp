@@ -181,6 +181,33 @@ TEST_F(DumpRun, TheLogListsTheLinesSinceTheLastDumpUpToTheCap) {
 
 // One career through the autoplayer, dumped in each kind of moment: throwing, the gauge, the
 // fight, a start panel, the chest room, and the next tournament's line-up; and the shop.
+// The effect manager's pools are counted in the dump beside the object pool's: the fight
+// lends blow sparks from them, and by the next stage every spark is back.
+TEST_F(DumpRun, TheFightLendsSparksFromTheEffectPoolsAndTheNextStageHasThemBack) {
+    std::string script = "bot on\nuntil phase 5 60\n";
+    for (int i = 0; i < 12; ++i) script += "wait 0.5\ndump\n";  // through the fight
+    GameRun run = RunGame(Args(script + "until phase 0 60\ndump\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 13u);
+    const int made = ReadJson(kAssets / "gameplay.json")["effects"]["hitSparks"].get<int>();
+    int lent = 0;
+    for (const Json& dump : dumps) {
+        SCOPED_TRACE(dump["phase"].dump());
+        ASSERT_TRUE(dump["pool"].contains("FighterHitPS")) << dump["pool"].dump();
+        const Json& sparks = dump["pool"]["FighterHitPS"];
+        EXPECT_GE(sparks["total"].get<int>(), made);
+        EXPECT_LE(sparks["active"].get<int>(), sparks["total"].get<int>());
+        if (dump["phase"] == 5) lent = std::max(lent, sparks["active"].get<int>());
+        for (const char* pool : {"CupHitPS0", "CupHitPS1", "OpenPS1", "OpenPS2", "OpenPS3"})
+            EXPECT_TRUE(dump["pool"].contains(pool)) << pool;
+        EXPECT_TRUE(dump["pool"].contains("ball_red"));  // the object pool's are still there
+    }
+    EXPECT_GT(lent, 0);
+    EXPECT_EQ(dumps.back()["phase"], 0);
+    EXPECT_EQ(dumps.back()["pool"]["FighterHitPS"]["active"], 0);
+}
+
 TEST_F(DumpRun, EveryKindOfMomentDumpsToTheSchemaAndFightersWearWhatTheyShould) {
     GameRun career = RunGame(
         Args("bot on\nuntil phase 2 10\nframes 20\ndump\nuntil phase 4 60\ndump\nuntil phase 5 30\n"

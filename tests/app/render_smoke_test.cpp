@@ -15,6 +15,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string Slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -106,9 +107,10 @@ TEST_F(RenderSmoke, F12FromAScriptSavesAScreenshotAndSaysWhere) {
 
 TEST_F(RenderSmoke, AudioDeviceOpensAndPlaysTheScenesChime) {
     ASSERT_FALSE(dump_->is_discarded()) << *err_;
-    std::vector<std::string> log = (*dump_)["log"].get<std::vector<std::string>>();
-    EXPECT_THAT(log, Contains(HasSubstr("audio: device opened (dummy")));
-    EXPECT_THAT(log, Contains(HasSubstr("audio: first clip played: \"render_test_chime\"")));
+    // What the window says of the machine goes to standard error, and stays out of the dump.
+    EXPECT_THAT(*err_, HasSubstr("info: audio: device opened (dummy"));
+    EXPECT_THAT(*err_, HasSubstr("info: audio: first clip played: \"render_test_chime\""));
+    EXPECT_THAT(dump_->dump(), Not(HasSubstr("audio: device opened")));
 }
 
 }  // namespace

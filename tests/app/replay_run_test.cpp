@@ -71,21 +71,13 @@ TEST(ReplayRun, ARecordedRunPlaysBackToTheSameDump) {
                                      " --script " + recording.string());
     ASSERT_EQ(playback.status, 0) << playback.err;
 
-    Json a = ReadJson(recorded);
-    Json b = ReadJson(played);
-    // The window logs its own start-up (the audio device, the machine's band); the playback
-    // logs nothing the recorded run did not.
-    for (const Json& line : b["log"]) EXPECT_THAT(a["log"], ::testing::Contains(line));
-    a.erase("log");
-    b.erase("log");
-    // Which mixer channel a sound got depends on the audio device the window opened (its
-    // channels free up as its sounds end); which sound started on which frame does not.
-    for (Json* dump : {&a, &b}) {
-        for (Json& sound : (*dump)["sounds"]) sound.erase("channel");
-    }
+    // The same text: the window's own lines about the machine (the audio device, its band)
+    // stay out of the dump's log, and a sound's channel is the one the game chose on its own
+    // clock, whatever the device's buffering.
+    const Json a = ReadJson(recorded);
     EXPECT_GT(a["frame"].get<int>(), 700);
-    EXPECT_EQ(a["record"], b["record"]);
-    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a["sounds"].empty());
+    EXPECT_EQ(ReadText(recorded), ReadText(played));
 }
 
 }  // namespace

@@ -54,10 +54,15 @@ std::string KeepDriverLoaded() {
 }
 
 GameRun RunGame(const std::string& arguments, const std::string& launcher) {
+    return RunExecutable(HB_HUEBRAWL, arguments, launcher);
+}
+
+GameRun RunExecutable(const std::string& executable, const std::string& arguments,
+                      const std::string& launcher) {
     TempDir io;
     std::filesystem::path out = io.path() / "out", err = io.path() / "err";
-    std::string command = launcher + " " + std::string(HB_HUEBRAWL) + " " + arguments + " >" +
-                          out.string() + " 2>" + err.string() + " </dev/null";
+    std::string command = launcher + " " + executable + " " + arguments + " >" + out.string() +
+                          " 2>" + err.string() + " </dev/null";
     int raw = std::system(command.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -17,6 +17,9 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& arguments, const std::string& launcher = "");
+// The same with another build's executable.
+GameRun RunExecutable(const std::string& executable, const std::string& arguments,
+                      const std::string& launcher = "");
 
 // The launcher prefix that keeps the software GL driver loaded until the game exits, so the
 // sanitizers can account for what it allocated (empty when there is no such driver).

@@ -121,6 +121,11 @@ TEST(ParseScript, TestersCommands) {
         {"social on", Kind::Social, {}, "on", "", ""},
         {"social decline", Kind::Social, {}, "decline", "", ""},
         {"social offline", Kind::Social, {}, "offline", "", ""},
+        {"social login", Kind::Social, {}, "login", "", ""},
+        {"social share  good  game # the message", Kind::Social, {}, "share", "good  game", ""},
+        {"social share", Kind::Social, {}, "share", "", ""},
+        {"social invite https://g", Kind::Social, {}, "invite", "https://g", ""},
+        {"social invite https://g https://p", Kind::Social, {}, "invite", "https://g", "https://p"},
         {"seed 0", Kind::Seed, {0}, "", "", ""},
         {"seed 4294967295", Kind::Seed, {4294967295.0}, "", "", ""},
         {"assert phase == 4",
@@ -172,6 +177,13 @@ TEST(ParseScript, TestersCommands) {
         {"key RIGHT", Kind::Key, {}, "right", "", ""},
         {"key up", Kind::Key, {}, "up", "", ""},
         {"key Down", Kind::Key, {}, "down", "", ""},
+        // SDL's other names too, though the game reads none of them.
+        {"key F13", Kind::Key, {}, "f13", "", ""},
+        {"key Tab", Kind::Key, {}, "tab", "", ""},
+        {"key Left  Ctrl", Kind::Key, {}, "left ctrl", "", ""},
+        {"key KEYPAD 1", Kind::Key, {}, "keypad 1", "", ""},
+        {"key ]", Kind::Key, {}, "]", "", ""},
+        {"key PrintScreen", Kind::Key, {}, "printscreen", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -193,7 +205,7 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
     const std::string assertUsage =
         "'assert' is written 'assert PATH OP VALUE' with OP one of == != < <= > >=";
     const std::string keys =
-        " (keys: a to z, space, escape, return, backspace, left, right, up, down, f1 to f12)";
+        " (keys: SDL's key names, such as a, f12, escape, left ctrl, keypad 1)";
     struct Case {
         std::string line;
         std::string error;
@@ -230,13 +242,13 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"drag 1 2 3 4 -1", "'drag' needs a number of seconds, 0 or more, for S, not '-1'"},
         {"click", "'click' takes 1 argument (click NAME), got 0"},
         {"click play button", "'click' takes 1 argument (click NAME), got 2"},
-        {"key", "'key' takes 1 argument (key K), got 0"},
-        {"key F13", "'key' does not know the key 'F13'" + keys},
-        {"key f13", "'key' does not know the key 'f13'" + keys},
+        {"key", "'key' takes at least 1 argument (key K), got 0"},
+        {"key F25", "'key' does not know the key 'F25'" + keys},
         {"key f0", "'key' does not know the key 'f0'" + keys},
         {"key f01", "'key' does not know the key 'f01'" + keys},
         {"key enter", "'key' does not know the key 'enter'" + keys},
         {"key ab", "'key' does not know the key 'ab'" + keys},
+        {"key Left  Banana", "'key' does not know the key 'Left  Banana'" + keys},
         {"type", "'type' takes at least 1 argument (type NAME TEXT...), got 0"},
         {"ads", "'ads' takes 1 argument (ads MODE), got 0"},
         {"ads maybe", "'ads' needs one of reward, close, fail, none, not 'maybe'"},
@@ -246,7 +258,6 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"screenshot", "'screenshot' takes 1 argument (screenshot FILE), got 0"},
         {"scene", "'scene' takes 1 argument (scene NAME), got 0"},
         {"quit now", "'quit' takes 0 arguments (quit), got 1"},
-        {"key Tab", "'key' does not know the key 'Tab'" + keys},
         {"set money 5",
          "'set' is written 'set record.FIELD VALUE' or 'set pref KEY VALUE', not "
          "'set money'"},
@@ -257,7 +268,13 @@ TEST(ParseScript, BadLinesNameTheFileTheLineAndTheFault) {
          "'set' takes at least 2 arguments (set record.FIELD VALUE | set pref "
          "KEY VALUE), got 1"},
         {"set pref volume", "'set pref' is written 'set pref KEY VALUE'"},
-        {"social maybe", "'social' needs one of on, decline, offline, not 'maybe'"},
+        {"social maybe",
+         "'social' needs one of on, decline, offline, login, logout, publish, share, invite, not "
+         "'maybe'"},
+        {"social login now",
+         "'social login' takes nothing more (only 'social share' and "
+         "'social invite' do)"},
+        {"social invite", "'social invite' is written 'social invite URL [IMAGE_URL]'"},
         {"seed -1", "'seed' needs a whole number from 0 to 4294967295 for N, not '-1'"},
         {"seed 4294967296",
          "'seed' needs a whole number from 0 to 4294967295 for N, not "

@@ -93,5 +93,21 @@ TEST_F(TesterCommandsRun, BadRecordEditsAndAbsentPathsAreScriptErrors) {
     EXPECT_EQ(after.status, 0) << after.err;
 }
 
+// Keys the game does not read are pressed for a frame each and change nothing: the run dumps
+// as one that only ran those frames.
+TEST_F(TesterCommandsRun, KeysTheGameDoesNotReadRunTheirFrameAndNothingElse) {
+    const GameRun keys =
+        RunGame(Args("frames 30\nkey Tab\nkey Left Ctrl\nkey F13\nkey KEYPAD 1\n"
+                     "dump\n"));
+    ASSERT_EQ(keys.status, 0) << keys.err;
+    TempDir other;
+    const GameRun frames =
+        RunGame("--headless --seed 7 --data-dir " + (other.path() / "data").string() +
+                " --script " + other.Write("s.txt", "frames 34\ndump\n").string());
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    EXPECT_THAT(keys.out, HasSubstr("\"frame\":34,"));
+    EXPECT_EQ(keys.out, frames.out);
+}
+
 }  // namespace
 }  // namespace hb::test

@@ -1,5 +1,10 @@
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -46,6 +51,58 @@ TEST(WindowRun, AScreenshotBeforeTheFirstFrameIsAScriptError) {
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_THAT(run.err, HasSubstr("s.txt:1: screenshot before the first frame"));
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// Desktops draw a window's icon from its _NET_WM_ICON property (width, height, then one
+// ARGB value per pixel), which the game sets itself: a bare X server with no window manager
+// holds it as well. The probe starts the game, reads the property once the window has it,
+// and ends the game.
+TEST(WindowRun, TheWindowCarriesTheIcon) {
+    for (const char* tool : {"xvfb-run", "xwininfo", "xprop"}) {
+        const std::string probe = "command -v " + std::string(tool) + " >/dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0) {
+            GTEST_SKIP() << tool << " is not installed (xvfb, x11-utils)";
+        }
+    }
+    TempDir dir;
+    const std::filesystem::path probe = dir.Write("probe.sh", R"(
+"$@" &
+game=$!
+icon=
+looks=0
+for _ in $(seq 600); do
+  kill -0 "$game" 2>/dev/null || break
+  win=$(xwininfo -root -tree | awk '/"Huebrawl"/ { print $1; exit }')
+  if [ -n "$win" ]; then
+    icon=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON)
+    case "$icon" in *=*) break ;; esac
+    # The icon is set as the window is made: a window long without one has none.
+    looks=$((looks + 1))
+    [ "$looks" -lt 25 ] || break
+  fi
+  sleep 0.2
+done
+kill "$game" 2>/dev/null
+wait "$game"
+echo "status $?"
+echo "icon $icon"
+)");
+    const GameRun run = RunGame("--seed 7 --data-dir " + (dir.path() / "data").string(),
+                                "SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a sh " +
+                                    probe.string() + " " + KeepDriverLoaded());
+    const size_t at = run.out.find("icon _NET_WM_ICON=");
+    ASSERT_NE(at, std::string::npos) << "no icon on the window\n" << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("status 0")) << run.err;
+    std::istringstream values(run.out.substr(run.out.find('=', at) + 1));
+    std::vector<std::uint32_t> icon;
+    std::string value;
+    while (std::getline(values, value, ',')) icon.push_back(std::stoul(value));
+    ASSERT_GE(icon.size(), 2u);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    ASSERT_EQ(icon.size(), 2u + 64u * 64u);
+    EXPECT_GT(std::set<std::uint32_t>(icon.begin() + 2, icon.end()).size(), 8u)
+        << "the icon is a flat picture";
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ inline SceneObject& TestFighter(Transform* parent, bool cup) {
     volume.size = {0.6f, 1.1f, 0.6f};
     f.feetTrans = &Scene::Current().CreateObject("feet", &root.transform()).transform();
     SceneObject& body = FighterBody(&root.transform(), 0);
-    f.defaultSkin = body.GetComponent<DefaultSkin>();
+    f.outfit.defaultSkin = body.GetComponent<DefaultSkin>();
     f.meshRenderer = body.GetComponent<SkinnedMeshRenderer>();
     f.anim = body.GetComponent<Animator>();
     if (cup) f.cupObj = &Scene::Current().CreateObject("cup", &root.transform());
@@ -146,26 +146,26 @@ protected:
             return rect.gameObject();
         }));
 
-        fight->center = {0, 0, 0};
-        fight->lengthX = 10;
-        fight->lengthZ = 12;
-        fight->lineInterval = 1;
-        fight->fDir = 1;
-        fight->fSep = 0.35f;
-        fight->fBox = 1.5f;
-        fight->dSep = 0.9f;
-        fight->dBox = 1.3f;
-        fight->aMax = 0.6f;
-        fight->fSteer = 540;
-        fight->speed = 1.5f;
-        fight->speedRunning = 4;
-        fight->attackRange = 1;
-        fight->friendshipLevels = {0.5f, 1, 2, 3};
-        fight->fighterTemplate =
+        fight->tuning.center = {0, 0, 0};
+        fight->tuning.lengthX = 10;
+        fight->tuning.lengthZ = 12;
+        fight->tuning.lineInterval = 1;
+        fight->tuning.fDir = 1;
+        fight->tuning.fSep = 0.35f;
+        fight->tuning.fBox = 1.5f;
+        fight->tuning.dSep = 0.9f;
+        fight->tuning.dBox = 1.3f;
+        fight->tuning.aMax = 0.6f;
+        fight->tuning.fSteer = 540;
+        fight->tuning.speed = 1.5f;
+        fight->tuning.speedRunning = 4;
+        fight->tuning.attackRange = 1;
+        fight->tuning.friendshipLevels = {0.5f, 1, 2, 3};
+        fight->assets.fighterTemplate =
             Builder("fighter", [](Transform* p) -> SceneObject& { return TestFighter(p, false); });
-        fight->fighterCupTemplate = Builder(
+        fight->assets.fighterCupTemplate = Builder(
             "cupFighter", [](Transform* p) -> SceneObject& { return TestFighter(p, true); });
-        fight->fighterCupController =
+        fight->assets.fighterCupController =
             std::make_shared<AnimatorController>(*TestFighterController());
 
         auto sign = [](const std::string& name) {
@@ -176,8 +176,8 @@ protected:
             });
         };
         pool->templates = {sign("plus1"), sign("plus3")};
-        gm->plusSignsTransf = &Make("signs").transform();
-        gm->canvas = &scene->Find("Canvas")->transform();
+        gm->refs.plusSignsTransf = &Make("signs").transform();
+        gm->refs.canvas = &scene->Find("Canvas")->transform();
         Fighter::timeplayPunch = 0;
     }
 
@@ -186,20 +186,20 @@ protected:
 
     // A fighter added to the crowd after the stage started: grey and wandering, or on a
     // side in its line slot, counted.
-    Fighter& Add(glm::vec3 pos, int color = 0) {
+    Fighter& Add(glm::vec3 pos, ColorCode color = ColorCode::kGrey) {
         Map* map = builder->map.Get();
         SceneObject& o = TestFighter(map ? map->fightersTransf.Get() : nullptr, false);
         o.transform().SetPosition(pos);
         Fighter& f = *o.GetComponent<Fighter>();
         fight->fighters.emplace_back(&f);
         f.color = color;
-        if (color == 0) {
+        if (color == ColorCode::kGrey) {
             f.SetState(Fighter::kWandering);
         } else {
             fight->AssignPosition(f);
             f.transform().SetPosition(pos);
-            if (color == 1) fight->SetRedCount(fight->RedCount() + 1);
-            if (color == 2) fight->SetGreenCount(fight->GreenCount() + 1);
+            if (color == ColorCode::kRed) fight->SetRedCount(fight->RedCount() + 1);
+            if (color == ColorCode::kGreen) fight->SetGreenCount(fight->GreenCount() + 1);
             f.SetState(Fighter::kTaunting);
         }
         return f;
@@ -209,7 +209,7 @@ protected:
         Build(1, 1);
         gm->phase = GameManager::kThrowing;
     }
-    int Dead(int color) const {
+    int Dead(ColorCode color) const {
         int n = 0;
         for (const Handle<Fighter>& f : fight->fighters) n += f && f->dead && f->color == color;
         return n;

@@ -16,7 +16,7 @@ SceneObject& TestBoss(Transform* parent, float height) {
     b.transf = &root.transform();
     b.feetTrans = &Scene::Current().CreateObject("feet", &root.transform()).transform();
     SceneObject& body = FighterBody(&root.transform(), 0);
-    b.defaultSkin = body.GetComponent<DefaultSkin>();
+    b.outfit.defaultSkin = body.GetComponent<DefaultSkin>();
     b.meshRenderer = body.GetComponent<SkinnedMeshRenderer>();
     b.anim = body.GetComponent<Animator>();
     static const auto controller = [] {
@@ -54,7 +54,7 @@ protected:
     std::vector<Fighter*> Neutrals() {
         std::vector<Fighter*> out;
         for (const Handle<Fighter>& f : fight->fighters) {
-            if (f && f->color == 0) out.push_back(f.Get());
+            if (f && f->color == ColorCode::kGrey) out.push_back(f.Get());
         }
         if (out.size() == 2 && out[1]->carryingCup) std::swap(out[0], out[1]);
         return out;
@@ -75,7 +75,7 @@ TEST_F(BossStageTest, WavesAndTotalGrowWithTheLevel) {
         EXPECT_EQ(fight->totalCount, c.total);
         // The boss is green, in line and counted; the first wave is out at once.
         EXPECT_TRUE(dynamic_cast<Boss*>(&TheBoss()));
-        EXPECT_EQ(TheBoss().color, 2);
+        EXPECT_EQ(TheBoss().color, ColorCode::kGreen);
         EXPECT_EQ(TheBoss().linePosition, 0);
         EXPECT_EQ(fight->GreenCount(), 1);
         EXPECT_EQ(fight->tauntingCount, 1);
@@ -89,11 +89,11 @@ TEST_F(BossStageTest, WavesAndTotalGrowWithTheLevel) {
 TEST_F(BossStageTest, TheNextWaveWaitsForThePlainFighter) {
     StartBossStage(1);
     std::vector<Fighter*> wave = Neutrals();
-    wave[0]->GetColored(1);  // the cup carrier: three units
+    wave[0]->GetColored(ColorCode::kRed);  // the cup carrier: three units
     EXPECT_EQ(fight->waveNeutralCount, 1);
     EXPECT_EQ(fight->currentWave, 1);
     EXPECT_EQ(Neutrals().size(), 1u);
-    wave[1]->GetColored(2);
+    wave[1]->GetColored(ColorCode::kGreen);
     EXPECT_EQ(fight->currentWave, 2);
     EXPECT_EQ(fight->waveNeutralCount, 4);
     EXPECT_EQ(Neutrals().size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(BossStageTest, TheLastWaveStartsTheLineUpAndReleasesNothing) {
     StartBossStage(1);
     for (int w = 1; w <= fight->waves; ++w) {
         ASSERT_EQ(gm->phase, GameManager::kThrowing) << "wave " << w;
-        for (Fighter* f : Neutrals()) f->GetColored(w % 2 + 1);
+        for (Fighter* f : Neutrals()) f->GetColored(ColorCode{w % 2 + 1});
     }
     EXPECT_EQ(gm->phase, GameManager::kLineUp);
     EXPECT_EQ(fight->RedCount() + fight->GreenCount(), 17);
@@ -118,8 +118,8 @@ TEST_F(BossStageTest, FirstTwoFallsAreRedAndTheBossWeighsThree) {
     gm->phase = GameManager::kFight;
     Fighter& boss = TheBoss();
     std::vector<Fighter*> reds;
-    for (int i = 0; i < 4; ++i) reds.push_back(&Add({-2.0f + i, 0, -2}, 1));
-    Fighter& green = Add({3, 0, 2}, 2);
+    for (int i = 0; i < 4; ++i) reds.push_back(&Add({-2.0f + i, 0, -2}, ColorCode::kRed));
+    Fighter& green = Add({3, 0, 2}, ColorCode::kGreen);
     // Every red fights the boss, the boss and a green fighter fight the reds.
     for (Fighter* r : reds) {
         r->state = Fighter::kFighting;
@@ -145,7 +145,7 @@ TEST_F(BossStageTest, FirstTwoFallsAreRedAndTheBossWeighsThree) {
 TEST_F(BossStageTest, TheBossKeepsItsHeight) {
     StartBossStage(1);
     Fighter& boss = TheBoss();
-    Fighter& plain = Add({2, kBossHeight, 0}, 0);
+    Fighter& plain = Add({2, kBossHeight, 0}, ColorCode::kGrey);
     Frames(30);
     EXPECT_FLOAT_EQ(boss.transform().position().y, kBossHeight);
     // Walking away from its spot does not bring it down either.

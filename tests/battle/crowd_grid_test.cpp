@@ -14,7 +14,7 @@ namespace {
 
 struct Snapshot {
     glm::vec3 position, velocity, des;
-    int state;
+    Fighter::StateValue state;
     Fighter* target;
 };
 
@@ -38,10 +38,11 @@ protected:
                     Add(pos);
                     break;
                 case 2:
-                    Add(pos).GetColored(1 + i % 2);
+                    Add(pos).GetColored(ColorCode{1 + i % 2});
                     break;
                 case 3:
-                    (i % 2 ? reds : greens).push_back(&Add(pos, i % 2 ? 1 : 2));
+                    (i % 2 ? reds : greens)
+                        .push_back(&Add(pos, i % 2 ? ColorCode::kRed : ColorCode::kGreen));
                     break;
                 case 4: {
                     Fighter& f = Add(pos);

@@ -46,7 +46,7 @@ TEST_F(LifecycleTest, StartLevelTakesTheMapsCrowdAndCountsTwoMoreForEveryCup) {
     ASSERT_EQ(fight->fighters.size(), 10u);
     EXPECT_EQ(fight->totalCount, 14);
     for (Fighter* f : Crowd()) {
-        EXPECT_EQ(f->color, 0);
+        EXPECT_EQ(f->color, ColorCode::kGrey);
         EXPECT_EQ(f->state, Fighter::kWandering);
     }
     EXPECT_EQ(fight->RedCount() + fight->GreenCount() + fight->tauntingCount, 0);
@@ -55,13 +55,13 @@ TEST_F(LifecycleTest, StartLevelTakesTheMapsCrowdAndCountsTwoMoreForEveryCup) {
 TEST_F(LifecycleTest, ColouringACupCarrierReleasesTwoFightersAndTheLineUpStartsAtTheTotal) {
     StartWith(8, 2);
     std::vector<Fighter*> crowd = Crowd();
-    crowd[0]->GetColored(1);  // a cup carrier
+    crowd[0]->GetColored(ColorCode::kRed);  // a cup carrier
     EXPECT_EQ(fight->RedCount(), 3);
     EXPECT_EQ(fight->fighters.size(), 12u);
     EXPECT_FALSE(crowd[0]->cupObj->activeSelf());
     for (size_t i = 10; i < 12; ++i) {
         const Fighter& added = *fight->fighters[i];
-        EXPECT_EQ(added.color, 1);
+        EXPECT_EQ(added.color, ColorCode::kRed);
         EXPECT_EQ(added.state, Fighter::kRunningToLine);
         EXPECT_FALSE(added.carryingCup);
         EXPECT_LT(glm::distance(added.transform().position(), crowd[0]->transform().position()),
@@ -70,15 +70,16 @@ TEST_F(LifecycleTest, ColouringACupCarrierReleasesTwoFightersAndTheLineUpStartsA
     EXPECT_EQ(fight->indexedFighters[0].size(), 3u);
     // The plus sign shows the three won at once.
     bool plus3 = false;
-    for (Transform* sign : gm->plusSignsTransf->children())
+    for (Transform* sign : gm->refs.plusSignsTransf->children())
         plus3 |= sign->gameObject().activeSelf() && sign->gameObject().name == "plus3";
     EXPECT_TRUE(plus3);
 
-    crowd[1]->GetColored(2);  // the other cup carrier
+    crowd[1]->GetColored(ColorCode::kGreen);  // the other cup carrier
     EXPECT_EQ(fight->GreenCount(), 3);
-    for (size_t i = 2; i < 9; ++i) crowd[i]->GetColored(i % 2 ? 1 : 2);
+    for (size_t i = 2; i < 9; ++i)
+        crowd[i]->GetColored(i % 2 ? ColorCode::kRed : ColorCode::kGreen);
     EXPECT_EQ(gm->phase, GameManager::kThrowing);  // 13 of 14
-    crowd[9]->GetColored(1);
+    crowd[9]->GetColored(ColorCode::kRed);
     EXPECT_EQ(fight->RedCount() + fight->GreenCount(), 14);
     EXPECT_EQ(gm->phase, GameManager::kLineUp);
 }
@@ -86,10 +87,10 @@ TEST_F(LifecycleTest, ColouringACupCarrierReleasesTwoFightersAndTheLineUpStartsA
 TEST_F(LifecycleTest, ABossOfANormalStageStartsGreenAndTauntingAndIsNotWaitedFor) {
     StartWith(3, 0, true);
     Fighter& boss = *fight->fighters.back();
-    EXPECT_EQ(boss.color, 2);
+    EXPECT_EQ(boss.color, ColorCode::kGreen);
     EXPECT_EQ(boss.state, Fighter::kTaunting);
     EXPECT_EQ(fight->totalCount, 3);
-    for (size_t i = 0; i < 3; ++i) fight->fighters[i]->GetColored(1);
+    for (size_t i = 0; i < 3; ++i) fight->fighters[i]->GetColored(ColorCode::kRed);
     EXPECT_EQ(gm->phase, GameManager::kLineUp);
     EXPECT_EQ(fight->GreenCount(), 0);
     EXPECT_TRUE(fight->indexedFighters[1].empty());
@@ -97,21 +98,23 @@ TEST_F(LifecycleTest, ABossOfANormalStageStartsGreenAndTauntingAndIsNotWaitedFor
 
 TEST_F(LifecycleTest, ALineUpOfOneColourEndsTheLevelWithoutGaugeOrFight) {
     struct Case {
-        int color;
-        int phase;
+        ColorCode color;
+        GameManager::Phase phase;
         const char* log;  // empty: no end
     };
-    const Case cases[] = {{1, GameManager::kResult, "Victory"},
-                          {2, GameManager::kResult, "Defeat"},
-                          {0, GameManager::kPowerGauge, ""}};  // both sides: the gauge opens
+    const Case cases[] = {{ColorCode::kRed, GameManager::kResult, "Victory"},
+                          {ColorCode::kGreen, GameManager::kResult, "Defeat"},
+                          // both sides: the gauge opens
+                          {ColorCode::kGrey, GameManager::kPowerGauge, ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.color);
+        SCOPED_TRACE(Code(c.color));
         scene.reset();
         scene = std::make_unique<Scene>();
         StartWith(4, 0);
         Log::ClearRecent();
         int k = 0;
-        for (Fighter* f : Crowd()) f->GetColored(c.color ? c.color : 1 + k++ % 2);
+        for (Fighter* f : Crowd())
+            f->GetColored(IsSide(c.color) ? c.color : ColorCode{1 + k++ % 2});
         ASSERT_EQ(gm->phase, GameManager::kLineUp);
         for (int i = 0; i < 60 * 8 && fight->tauntingCount < 4; ++i) Frames(1);
         EXPECT_EQ(fight->tauntingCount, 4);
@@ -127,9 +130,9 @@ TEST_F(LifecycleTest, ALineUpOfOneColourEndsTheLevelWithoutGaugeOrFight) {
 
 TEST_F(LifecycleTest, TheLineUpTimeOutPutsEveryFighterInLineOnce) {
     StartWith(4, 0);
-    fight->speedRunning = 0.3f;  // too slow to reach the slots in time
+    fight->tuning.speedRunning = 0.3f;  // too slow to reach the slots in time
     int k = 0;
-    for (Fighter* f : Crowd()) f->GetColored(1 + k++ % 2);
+    for (Fighter* f : Crowd()) f->GetColored(ColorCode{1 + k++ % 2});
     Frames(1);
     EXPECT_NE(Crowd()[0]->state, Fighter::kTaunting);
     Frames(60 * 3 - 6);
@@ -145,8 +148,8 @@ TEST_F(LifecycleTest, TheLineUpTimeOutPutsEveryFighterInLineOnce) {
 
 TEST_F(LifecycleTest, TheFightStartsWithBothSidesAndEndsAtOnceWithOne) {
     StartWith(0, 0);
-    Fighter& red = Add({0, 0, -3}, 1);
-    Fighter& green = Add({0, 0, 3}, 2);
+    Fighter& red = Add({0, 0, -3}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 3}, ColorCode::kGreen);
     red.velocity = {1, 0, 0};
     fight->StartFight(1.0f);
     Frames(30);
@@ -160,7 +163,7 @@ TEST_F(LifecycleTest, TheFightStartsWithBothSidesAndEndsAtOnceWithOne) {
     scene.reset();
     scene = std::make_unique<Scene>();
     StartWith(0, 0);
-    Add({0, 0, -3}, 1);
+    Add({0, 0, -3}, ColorCode::kRed);
     Log::ClearRecent();
     fight->StartFight(0.0f);
     Frames(1);
@@ -181,8 +184,8 @@ class FallingTest : public LifecycleTest {
 protected:
     void Pairs(int n) {
         for (int i = 0; i < n; ++i) {
-            Fighter& r = Add({static_cast<float>(i) - 6, 0, -0.3f}, 1);
-            Fighter& g = Add({static_cast<float>(i) - 6, 0, 0.3f}, 2);
+            Fighter& r = Add({static_cast<float>(i) - 6, 0, -0.3f}, ColorCode::kRed);
+            Fighter& g = Add({static_cast<float>(i) - 6, 0, 0.3f}, ColorCode::kGreen);
             // Fighting without the fight routine: the sequence alone decides who falls.
             r.state = g.state = Fighter::kFighting;
             r.target = &g;
@@ -196,10 +199,10 @@ protected:
         int red = 0, green = 0;
         for (int frame = 0; frame < 60 * 30 && static_cast<int>(order.size()) < count; ++frame) {
             Frames(1);
-            order.append(static_cast<size_t>(Dead(1) - red), 'R');
-            order.append(static_cast<size_t>(Dead(2) - green), 'G');
-            red = Dead(1);
-            green = Dead(2);
+            order.append(static_cast<size_t>(Dead(ColorCode::kRed) - red), 'R');
+            order.append(static_cast<size_t>(Dead(ColorCode::kGreen) - green), 'G');
+            red = Dead(ColorCode::kRed);
+            green = Dead(ColorCode::kGreen);
         }
         return order;
     }
@@ -231,14 +234,14 @@ TEST_F(FallingTest, TheMostBeatenFighterFallsAndUnbeatenOnesNever) {
     Pairs(3);
     // Red targets of green attackers: hits 0, 2 and 2; the first of the two twos falls.
     for (int i = 0; i < 3; ++i) fight->indexedFighters[0][i]->hit = i == 0 ? 0 : 2;
-    fight->LetNextFighterFall(1);
+    fight->LetNextFighterFall(ColorCode::kRed);
     EXPECT_TRUE(fight->indexedFighters[0][1]->dead);
     EXPECT_FALSE(fight->indexedFighters[0][2]->dead);
     EXPECT_EQ(fight->fallenRed, 1);
     fight->indexedFighters[0][2]->hit = 0;
-    fight->LetNextFighterFall(1);
-    fight->LetNextFighterFall(1);
-    EXPECT_EQ(Dead(1), 1);
+    fight->LetNextFighterFall(ColorCode::kRed);
+    fight->LetNextFighterFall(ColorCode::kRed);
+    EXPECT_EQ(Dead(ColorCode::kRed), 1);
     EXPECT_EQ(fight->fallenRed, 1);
     EXPECT_EQ(fight->RedCount(), 2);
 }
@@ -251,25 +254,25 @@ TEST_F(FallingTest, ABeatenBossFallsFirstOnlyWhenBeatenMoreAndCountsThree) {
     boss.boss = true;
     boss.hit = 5;                           // weighs 5
     fight->indexedFighters[1][1]->hit = 2;  // weighs 6
-    fight->LetNextFighterFall(2);
+    fight->LetNextFighterFall(ColorCode::kGreen);
     EXPECT_FALSE(boss.dead);
     EXPECT_EQ(fight->fallenGreen, 1);
-    Add({5, 0, 0}, 2);  // keeps green from emptying
-    fight->LetNextFighterFall(2);
+    Add({5, 0, 0}, ColorCode::kGreen);  // keeps green from emptying
+    fight->LetNextFighterFall(ColorCode::kGreen);
     EXPECT_TRUE(boss.dead);
     EXPECT_EQ(fight->fallenGreen, 4);
 }
 
 TEST_F(LifecycleTest, BallsColourWhatTheyTouchByWhereTheyLand) {
     StartWith(0, 0);
-    gm->ballRange = 1.6f;
-    gm->bombRange = 3;
+    gm->tuning.ballRange = 1.6f;
+    gm->tuning.bombRange = 3;
     SceneObject& box = Make("box");
     box.tag = "Box";
     box.transform().SetPosition({2, 0.5f, 2});
     box.AddComponent<BoxCollider>();
     Make("Crates", &box.transform()).AddComponent<MeshRenderer>();
-    fight->red.name = "paint_red";
+    fight->assets.red.name = "paint_red";
     Fighter& onBox = Add({2, 1, 2});
     onBox.walkingOnBoxes = true;
     Fighter& nearBox = Add({2.4f, 0, 1.2f});
@@ -279,26 +282,27 @@ TEST_F(LifecycleTest, BallsColourWhatTheyTouchByWhereTheyLand) {
 
     SceneObject& ballObject = Make("ball");
     Ball& ball = ballObject.AddComponent<Ball>();
-    ball.color = 1;
+    ball.color = ColorCode::kRed;
     ball.OnTriggerEnter(*farAway.GetComponent<Collider>());  // a direct hit
-    EXPECT_EQ(farAway.color, 1);
+    EXPECT_EQ(farAway.color, ColorCode::kRed);
     EXPECT_TRUE(ballObject.activeSelf());  // and the ball flies on
 
     ballObject.transform().SetPosition({2, 1.2f, 2});
     ball.OnTriggerEnter(*box.GetComponent<Collider>());
-    EXPECT_EQ(onBox.color, 1);
-    EXPECT_EQ(nearBox.color, 0);  // on the ground next to the box
+    EXPECT_EQ(onBox.color, ColorCode::kRed);
+    EXPECT_EQ(nearBox.color, ColorCode::kGrey);  // on the ground next to the box
     EXPECT_EQ(
         box.transform().GetChild(0).gameObject().GetComponent<MeshRenderer>()->material().name,
         "paint_red");
 
-    gm->CreateColorPool(2, {-2, 0, -1});  // a green splash reaches the ground fighter
-    EXPECT_EQ(ground.color, 2);
-    EXPECT_EQ(onBox.color, 1);
-    farAway.color = 0;                   // as if grey again, to show the blast's reach
-    gm->CreateExplosion(1, {3, 0, -1});  // a blast reaches the rest, box or not
-    EXPECT_EQ(nearBox.color, 1);
-    EXPECT_EQ(farAway.color, 0);  // over four units away
+    gm->CreateColorPool(ColorCode::kGreen,
+                        {-2, 0, -1});  // a green splash reaches the ground fighter
+    EXPECT_EQ(ground.color, ColorCode::kGreen);
+    EXPECT_EQ(onBox.color, ColorCode::kRed);
+    farAway.color = ColorCode::kGrey;  // as if grey again, to show the blast's reach
+    gm->CreateExplosion(ColorCode::kRed, {3, 0, -1});  // a blast reaches the rest, box or not
+    EXPECT_EQ(nearBox.color, ColorCode::kRed);
+    EXPECT_EQ(farAway.color, ColorCode::kGrey);  // over four units away
     EXPECT_EQ(fight->RedCount(), 3);
     EXPECT_EQ(fight->GreenCount(), 1);
 }

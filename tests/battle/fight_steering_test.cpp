@@ -33,7 +33,7 @@ TEST_F(SteeringTest, LineSlotsFillRowsOfNineFromTheCentreOutAlternatingSides) {
     for (int i = 0; i < 10; ++i) {
         for (int c = 1; c <= 2; ++c) {
             Fighter& f = Add({0, 0, 0});
-            f.color = c;
+            f.color = ColorCode{c};
             fight->AssignPosition(f);
             made[c - 1].push_back(&f);
         }
@@ -54,7 +54,7 @@ TEST_F(SteeringTest, ARunnerSnapsOntoItsSlotFacingTheOtherSide) {
     for (int c = 1; c <= 2; ++c) {
         SCOPED_TRACE("colour " + std::to_string(c));
         Fighter& f = Add({0, 0, 0});
-        f.GetColored(c);
+        f.GetColored(ColorCode{c});
         ASSERT_EQ(f.state, Fighter::kRunningToLine);
         for (int i = 0; i < 600 && f.state == Fighter::kRunningToLine; ++i) Frames(1);
         EXPECT_EQ(f.state, Fighter::kTaunting);
@@ -67,16 +67,16 @@ TEST_F(SteeringTest, ARunnerSnapsOntoItsSlotFacingTheOtherSide) {
 
 TEST_F(SteeringTest, TheTurnLimitTakesTheShortWayThroughOneEighty) {
     StartStage();
-    fight->aMax = 100;  // only the turn limit acts
+    fight->tuning.aMax = 100;  // only the turn limit acts
     Fighter& f = Add({0, 0, 0});
-    f.velocity = Heading(-170) * fight->speed;
-    const glm::vec3 step = fight->GetMove(f, Heading(170) * 50.0f, fight->speed);
+    f.velocity = Heading(-170) * fight->tuning.speed;
+    const glm::vec3 step = fight->GetMove(f, Heading(170) * 50.0f, fight->tuning.speed);
     // 540 degrees a second is 9 a frame: from -170 on towards -180, not back through 0.
     EXPECT_NEAR(Degrees(step), -179.0f, 0.01f);
-    EXPECT_NEAR(glm::length(f.velocity), fight->speed, 1e-4);
+    EXPECT_NEAR(glm::length(f.velocity), fight->tuning.speed, 1e-4);
     // And back the other way.
-    f.velocity = Heading(170) * fight->speed;
-    fight->GetMove(f, Heading(-170) * 50.0f, fight->speed);
+    f.velocity = Heading(170) * fight->tuning.speed;
+    fight->GetMove(f, Heading(-170) * 50.0f, fight->tuning.speed);
     EXPECT_NEAR(Degrees(f.velocity), 179.0f, 0.01f);
 }
 
@@ -84,12 +84,12 @@ TEST_F(SteeringTest, AccelerationIsLimitedButAZeroedVelocityTurnsAtOnce) {
     StartStage();
     Fighter& f = Add({0, 0, 0});
     const glm::vec3 des{-50, 0, 0};  // behind, on the other side of the turn limit
-    fight->GetMove(f, des, fight->speedRunning);
-    EXPECT_NEAR(glm::length(f.velocity), fight->aMax, 1e-4);
+    fight->GetMove(f, des, fight->tuning.speedRunning);
+    EXPECT_NEAR(glm::length(f.velocity), fight->tuning.aMax, 1e-4);
     EXPECT_NEAR(Degrees(f.velocity), 180.0f, 0.01f);
     int frames = 1;
-    while (glm::length(f.velocity) < fight->speedRunning - 1e-4f && frames < 100) {
-        fight->GetMove(f, des, fight->speedRunning);
+    while (glm::length(f.velocity) < fight->tuning.speedRunning - 1e-4f && frames < 100) {
+        fight->GetMove(f, des, fight->tuning.speedRunning);
         ++frames;
     }
     EXPECT_EQ(frames, 7);  // 4 units per second at 0.6 a frame
@@ -100,7 +100,7 @@ TEST_F(SteeringTest, SeparationIgnoresAZeroOffsetAndFloorsTheDistanceAtATenth) {
     struct Case {
         const char* what;
         float gap;
-        float push;  // vSep.x per unit of offset
+        float push;  // separation along x per unit of offset
     };
     const Case cases[] = {{"same place", 0.0f, 0.0f},
                           {"closer than the floor", 0.05f, 1000.0f},
@@ -111,9 +111,9 @@ TEST_F(SteeringTest, SeparationIgnoresAZeroOffsetAndFloorsTheDistanceAtATenth) {
         fight->fighters.clear();
         Fighter& a = Add({0, 0, 0});
         Add({-c.gap, 0, 0});
-        fight->GetMove(a, {0, 0, 5}, fight->speed);
-        EXPECT_NEAR(fight->vSep.x, c.push * c.gap, 1e-2);
-        EXPECT_EQ(fight->vSep.z, 0.0f);
+        const glm::vec3 separation = fight->Separation(a, a.transform().position());
+        EXPECT_NEAR(separation.x, c.push * c.gap, 1e-2);
+        EXPECT_EQ(separation.z, 0.0f);
     }
 }
 
@@ -125,8 +125,9 @@ TEST_F(SteeringTest, BoxesRepelFromTheirCentreAtOneUnitAtTheClosest) {
     box.AddComponent<BoxCollider>();
     gm->boxColliders = {box.GetComponent<Collider>()};
     Fighter& f = Add({0, 0, 0});
-    fight->GetMove(f, {0, 0, 5}, fight->speed);
-    EXPECT_NEAR(fight->vBox.x, -0.5f, 1e-5);  // offset -0.5 over a distance raised to 1
+    EXPECT_NEAR(fight->BoxRepulsion(f.transform().position()).x, -0.5f,
+                1e-5);  // offset -0.5 over a distance raised to 1
+    fight->GetMove(f, {0, 0, 5}, fight->tuning.speed);
     EXPECT_LT(f.velocity.x, 0.0f);
 }
 
@@ -165,8 +166,8 @@ TEST_F(SteeringTest, WanderersHeadForPointsOnTheArenaEdge) {
     StartStage();
     for (int i = 0; i < 200; ++i) {
         const glm::vec3 p = fight->GetRandomDes();
-        const bool onX = p.x == fight->x0 || p.x == fight->x1;
-        const bool onZ = p.z == fight->z0 || p.z == fight->z1;
+        const bool onX = p.x == fight->bounds.x0 || p.x == fight->bounds.x1;
+        const bool onZ = p.z == fight->bounds.z0 || p.z == fight->bounds.z1;
         ASSERT_TRUE(onX || onZ);
         ASSERT_TRUE(p.x >= -5 && p.x <= 5 && p.z >= -6 && p.z <= 6);
     }
@@ -178,9 +179,9 @@ TEST_F(SteeringTest, WanderersHeadForPointsOnTheArenaEdge) {
 
 TEST_F(SteeringTest, AChaserWithoutATargetStandsWhileTheOthersMoveOn) {
     StartStage();
-    Fighter& lost = Add({0, 0, 0}, 1);
-    Fighter& chaser = Add({3, 0, 0}, 1);
-    Fighter& target = Add({3, 0, 4}, 2);
+    Fighter& lost = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& chaser = Add({3, 0, 0}, ColorCode::kRed);
+    Fighter& target = Add({3, 0, 4}, ColorCode::kGreen);
     lost.SetState(Fighter::kChasing);
     chaser.target = &target;
     chaser.SetState(Fighter::kChasing);
@@ -192,8 +193,8 @@ TEST_F(SteeringTest, AChaserWithoutATargetStandsWhileTheOthersMoveOn) {
 
 TEST_F(SteeringTest, ChasersFightInReachAndChaseAgainWhenTheTargetLeaves) {
     StartStage();
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& green = Add({0, 0, 3}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 3}, ColorCode::kGreen);
     red.target = &green;
     red.SetState(Fighter::kChasing);
     for (int i = 0; i < 120 && red.state != Fighter::kFighting; ++i) Frames(1);
@@ -226,11 +227,11 @@ TEST_F(SteeringTest, SteadyFramesOfTheCrowdAllocateNothing) {
     }
     for (int i = 0; i < 10; ++i) {
         Fighter& runner = Add({static_cast<float>(i) - 5, 0, 4});
-        runner.GetColored(1 + i % 2);
+        runner.GetColored(ColorCode{1 + i % 2});
     }
     for (int i = 0; i < 6; ++i) {
-        Fighter& chaser = Add({static_cast<float>(i) - 3, 0, -5}, 1);
-        chaser.target = &Add({static_cast<float>(i) - 3, 0, 5}, 2);
+        Fighter& chaser = Add({static_cast<float>(i) - 3, 0, -5}, ColorCode::kRed);
+        chaser.target = &Add({static_cast<float>(i) - 3, 0, 5}, ColorCode::kGreen);
         chaser.target->transform().SetPosition({static_cast<float>(i) - 3, 0, 5.5f});
         chaser.SetState(Fighter::kChasing);
     }

@@ -21,12 +21,12 @@ protected:
             box.AddComponent<BoxCollider>().size = {1, 3, 1};
             gm->boxColliders.emplace_back(box.GetComponent<Collider>());
         }
-        fight->throwFrom = {0, 0, -9};
-        fight->nudgeAfterSeconds = 2;
-        fight->nudgeClearance = 1.5f;
-        fight->nudgeSightClearance = 1;
-        fight->nudgeRoam = 0.5f;
-        gm->ballRange = 1.1f;
+        fight->tuning.throwFrom = {0, 0, -9};
+        fight->tuning.nudgeAfterSeconds = 2;
+        fight->tuning.nudgeClearance = 1.5f;
+        fight->tuning.nudgeSightClearance = 1;
+        fight->tuning.nudgeRoam = 0.5f;
+        gm->tuning.ballRange = 1.1f;
         fight->totalCount = 100;  // a colouring never ends the throwing phase here
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
@@ -51,7 +51,7 @@ TEST_F(SteppingOutTest, AFighterNoThrowReachesWalksIntoTheOpenAfterTheWait) {
     Fighter& hidden = Add({0, 0, 4});
     Fighter& other = Add({-4, 0, -3});
     Seconds(1.5f);
-    other.GetColored(1);  // a hit: the wait starts again
+    other.GetColored(ColorCode::kRed);  // a hit: the wait starts again
     Seconds(1.9f);
     EXPECT_FALSE(hidden.steppingOut);
     Seconds(0.2f);
@@ -59,13 +59,13 @@ TEST_F(SteppingOutTest, AFighterNoThrowReachesWalksIntoTheOpenAfterTheWait) {
     EXPECT_EQ(hidden.state, Fighter::kWandering);
     ExpectOpen(hidden.openSpot);
     EXPECT_EQ(hidden.openSpot.y, 0.0f);
-    fight->nudgeAfterSeconds = 60;  // time to get there
+    fight->tuning.nudgeAfterSeconds = 60;  // time to get there
     Seconds(15);
     const glm::vec3 p = hidden.transform().position();
     EXPECT_LT(std::hypot(p.x - hidden.openSpot.x, p.z - hidden.openSpot.z), 1.5f);
     // Should that spot prove no easier, the next wait sends it to another open one.
     const glm::vec3 first = hidden.openSpot;
-    fight->nudgeAfterSeconds = 16;
+    fight->tuning.nudgeAfterSeconds = 16;
     Seconds(1.1f);
     EXPECT_GE(std::hypot(hidden.openSpot.x - first.x, hidden.openSpot.z - first.z), 1.5f);
     ExpectOpen(hidden.openSpot);
@@ -77,15 +77,15 @@ TEST_F(SteppingOutTest, ABoxPatrollerStepsOffItsBoxesWhereAGroundSplashReachesIt
     top.boxIndex = 0;
     for (int i : {3, 4}) top.boxes.emplace_back(&gm->boxColliders[i]->transform());
     Seconds(1);
-    gm->CreateColorPool(1, top.transform().position());
-    EXPECT_EQ(top.color, 0);  // splashes do not reach the box tops
+    gm->CreateColorPool(ColorCode::kRed, top.transform().position());
+    EXPECT_EQ(top.color, ColorCode::kGrey);  // splashes do not reach the box tops
     Seconds(1.1f);
     ASSERT_TRUE(top.steppingOut);
     EXPECT_FALSE(top.walkingOnBoxes);
     Seconds(5);
     EXPECT_NEAR(top.transform().position().y, 0.0f, 1e-4f);  // down on the floor
-    gm->CreateColorPool(1, top.transform().position());
-    EXPECT_EQ(top.color, 1);
+    gm->CreateColorPool(ColorCode::kRed, top.transform().position());
+    EXPECT_EQ(top.color, ColorCode::kRed);
 }
 
 TEST_F(SteppingOutTest, OnlyTheThrowingPhaseCountsAndTwoFightersTakeSpotsApart) {

@@ -4,6 +4,8 @@
 
 #include "battle_fixture.h"
 #include "engine/log.h"
+#include "framework/effects/effect_manager.h"
+#include "framework/effects/pool_particle.h"
 
 namespace hb::test {
 namespace {
@@ -13,8 +15,8 @@ class FighterTest : public BattleTest {};
 TEST_F(FighterTest, EngageOppositePairsSlotsAndSpreadsTheSurplusOverTheLastTwo) {
     StartStage();
     std::vector<Fighter*> red, green;
-    for (int i = 0; i < 7; ++i) red.push_back(&Add({i - 3.0f, 0, -3}, 1));
-    for (int i = 0; i < 4; ++i) green.push_back(&Add({i - 2.0f, 0, 3}, 2));
+    for (int i = 0; i < 7; ++i) red.push_back(&Add({i - 3.0f, 0, -3}, ColorCode::kRed));
+    for (int i = 0; i < 4; ++i) green.push_back(&Add({i - 2.0f, 0, 3}, ColorCode::kGreen));
     const int expected[7] = {0, 1, 2, 3, 2, 3, 2};
     for (int p = 0; p < 7; ++p) {
         SCOPED_TRACE("red slot " + std::to_string(p));
@@ -31,7 +33,7 @@ TEST_F(FighterTest, EngageOppositePairsSlotsAndSpreadsTheSurplusOverTheLastTwo) 
 
 TEST_F(FighterTest, EngageOppositeAgainstAnEmptySideEngagesNoOne) {
     StartStage();
-    Fighter& lone = Add({0, 0, -3}, 1);
+    Fighter& lone = Add({0, 0, -3}, ColorCode::kRed);
     lone.EngageOpposite();
     EXPECT_FALSE(lone.target);
 }
@@ -49,10 +51,10 @@ protected:
 TEST_F(FightTest, ATargetThatDiesIsReplacedByTheNearestLivingEnemy) {
     StartStage();
     gm->phase = GameManager::kFight;
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& far = Add({0, 0, 4}, 2);
-    Fighter& target = Add({0, 0, 0.6f}, 2);
-    Fighter& near = Add({2, 0, 0}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& far = Add({0, 0, 4}, ColorCode::kGreen);
+    Fighter& target = Add({0, 0, 0.6f}, ColorCode::kGreen);
+    Fighter& near = Add({2, 0, 0}, ColorCode::kGreen);
     Engage(red, target);
     Frames(45);  // past the first blow's delay
     ASSERT_EQ(red.state, Fighter::kFighting);
@@ -69,8 +71,8 @@ TEST_F(FightTest, ATargetThatDiesIsReplacedByTheNearestLivingEnemy) {
 TEST_F(FightTest, OnceASideIsEmptyTheWinnerStopsInsteadOfReTargeting) {
     StartStage();
     gm->phase = GameManager::kFight;
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& green = Add({0, 0, 0.6f}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);
     Engage(red, green);
     Frames(10);
     green.Die();
@@ -92,8 +94,8 @@ TEST_F(FightTest, TheBlowThatEndsTheThresholdStartsTheFallingSequenceOnce) {
         StartStage();
         gm->phase = GameManager::kFight;
         fight->totalCount = 1000;  // no emoji routines in the count below
-        Fighter& red = Add({0, 0, 0}, 1);
-        Fighter& green = Add({0, 0, 0.6f}, 2);
+        Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+        Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);
         green.boss = c.boss;
         green.hit = c.blows - 3;
         Engage(red, green);
@@ -114,11 +116,16 @@ TEST_F(FightTest, TheBlowThatEndsTheThresholdStartsTheFallingSequenceOnce) {
 TEST_F(FightTest, BlowsLandOncePerMoveAndSparkOnTheTarget) {
     StartStage();
     gm->phase = GameManager::kFight;
-    fight->fighterHitPS = Builder("spark", [](Transform* p) -> SceneObject& {
-        return Scene::Current().CreateObject("spark", p);
+    // Sparks come from the effect pool; these stay out long enough to be counted.
+    fight->assets.fighterHitPS = Builder("spark", [](Transform* p) -> SceneObject& {
+        SceneObject& spark = Scene::Current().CreateObject("spark", p);
+        spark.AddComponent<PoolParticle>().lifeTime = 100.0f;
+        return spark;
     });
-    Fighter& red = Add({0, 0, 0}, 1);
-    Fighter& green = Add({0, 0, 0.6f}, 2);
+    Make("EffectManager").AddComponent<EffectManager>().infoPoolList = {{fight->assets.fighterHitPS, 1}};
+    Frames(1);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);
     Engage(red, green);
     Frames(60 * 5);
     // A blow as each half-second move all but ends, after a first delay of at most 0.7 s.
@@ -159,9 +166,9 @@ TEST_F(FighterTest, EmojiChanceIsScaledByTheCrowdSize) {
         fight->totalCount = crowd;
         int shown = 0;
         for (int i = 0; i < tries; ++i) {
-            const int before = gm->canvas->childCount();
+            const int before = gm->refs.canvas->childCount();
             f.SetState(Fighter::kWandering);  // chance 1
-            shown += gm->canvas->childCount() - before;
+            shown += gm->refs.canvas->childCount() - before;
         }
         return shown;
     };
@@ -179,9 +186,10 @@ TEST_F(FighterTest, EmojiFollowsItsFighterAndGoesWithIt) {
     fight->totalCount = 1;
     Fighter& f = Add({0, 0, 5});  // in front of the camera
     f.ShowRandomEmoji();
-    ASSERT_EQ(gm->canvas->childCount() > 0, true);
-    Emoji* emoji =
-        gm->canvas->GetChild(gm->canvas->childCount() - 1).gameObject().GetComponent<Emoji>();
+    ASSERT_EQ(gm->refs.canvas->childCount() > 0, true);
+    Emoji* emoji = gm->refs.canvas->GetChild(gm->refs.canvas->childCount() - 1)
+                       .gameObject()
+                       .GetComponent<Emoji>();
     ASSERT_NE(emoji, nullptr);
     Handle<Emoji> handle = emoji;
     Frames(3);
@@ -217,17 +225,17 @@ TEST_F(FighterTest, AnAirborneFighterFallsPerFrameAndLandsOnTheBoxTop) {
 
 TEST_F(FighterTest, DeathCountsGreysOutAndIsFinal) {
     StartStage();
-    Fighter& red = Add({0, 0, 0}, 1);
-    Add({1, 0, 0}, 1);
-    Add({0, 0, 3}, 2);
+    Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+    Add({1, 0, 0}, ColorCode::kRed);
+    Add({0, 0, 3}, ColorCode::kGreen);
     red.EquipItem(0, 4);
-    ASSERT_TRUE(red.itemObjs[0]);
+    ASSERT_TRUE(red.outfit.itemObjs[0]);
     red.Die();
     EXPECT_TRUE(red.dead);
     EXPECT_EQ(fight->RedCount(), 1);
     EXPECT_TRUE(red.anim->IsName("SweepFall"));
     EXPECT_EQ(red.meshRenderer->material().name, "grey");
-    EXPECT_EQ(red.itemObjs[0]->GetComponent<MeshRenderer>()->material().name, "grey");
+    EXPECT_EQ(red.outfit.itemObjs[0]->GetComponent<MeshRenderer>()->material().name, "grey");
     red.Die();
     red.SetState(Fighter::kCelebrating);
     EXPECT_EQ(fight->RedCount(), 1);
@@ -246,8 +254,8 @@ TEST_F(FighterTest, TheLastDeathOfASideEndsTheLevelAndTheWinnersCelebrate) {
         scene = std::make_unique<Scene>();
         StartStage();
         gm->phase = GameManager::kFight;
-        Fighter& red = Add({0, 0, 0}, 1);
-        Fighter& green = Add({0, 0, 3}, 2);
+        Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
+        Fighter& green = Add({0, 0, 3}, ColorCode::kGreen);
         Log::ClearRecent();
         (c.dying == 1 ? red : green).Die();
         EXPECT_EQ(gm->phase, GameManager::kResult);

@@ -167,5 +167,25 @@ TEST_F(RoutineTest, WaitUntilAndInvoke) {
     EXPECT_EQ(calls, 1);
 }
 
+// A handle stopped through the wrong scheduler or the wrong owner would quietly end a routine
+// it does not name; debug builds stop with a message instead. A stale handle of this
+// scheduler stays harmless (above).
+TEST_F(RoutineTest, AMisusedRoutineHandleStopsDebugBuildsWithAMessage) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the checks are in debug builds only";
+#else
+    RoutineHandle h = runner.StartRoutine(runner.Ticker());
+    EXPECT_DEATH(runner.StopRoutine(RoutineHandle{h.index + 1000, 1}),
+                 "never issued by this scene's scheduler");
+    EXPECT_DEATH(runner.StopRoutine(RoutineHandle{h.index, h.generation + 1}),
+                 "never issued by this scene's scheduler");
+    Runner& other = Make("other").AddComponent<Runner>();
+    EXPECT_DEATH(other.StopRoutine(h), "StopRoutine on 'other' of routine .*'runner' owns");
+    EXPECT_TRUE(scene->routines().IsRunning(h));
+    runner.StopRoutine(h);
+    EXPECT_FALSE(scene->routines().IsRunning(h));
+#endif
+}
+
 }  // namespace
 }  // namespace hb::test

@@ -25,6 +25,37 @@ TEST_F(SceneTest, FrameOrderFollowsExecutionOrderThenCreation) {
                             "fighter.LateUpdate", "other.LateUpdate", "other2.LateUpdate"));
 }
 
+// Classes with only one of the two steps keep it, in its place, through being switched off and
+// on and through the frames after the other kind left the lists.
+TEST_F(SceneTest, AComponentKeepsTheStepsItHasAndLosesOnlyThoseItLacks) {
+    struct OnlyUpdate : Component {
+        Journal* j = nullptr;
+        void Update() override { j->Add("u.Update"); }
+    };
+    struct OnlyLate : Component {
+        Journal* j = nullptr;
+        void LateUpdate() override { j->Add("l.LateUpdate"); }
+    };
+    struct Plain : Component {};
+    Make("first").AddComponent<Recorder>(j, "first");
+    OnlyLate& late = Make("late").AddComponent<OnlyLate>();
+    late.j = &j;
+    Make("plain").AddComponent<Plain>();
+    OnlyUpdate& update = Make("update").AddComponent<OnlyUpdate>();
+    update.j = &j;
+    Make("last").AddComponent<Recorder>(j, "last");
+    Frames(2);
+    late.SetEnabled(false);
+    update.gameObject().SetActive(false);
+    Frames(1);
+    late.SetEnabled(true);
+    update.gameObject().SetActive(true);
+    j.lines.clear();
+    Frames(1);
+    EXPECT_THAT(j.lines, ElementsAre("first.Update", "u.Update", "last.Update", "first.LateUpdate",
+                                     "l.LateUpdate", "last.LateUpdate"));
+}
+
 TEST_F(SceneTest, AwakeAndEnableRunAtCreationAndObjectsCreatedDuringAPassActNextPass) {
     struct Spawner : Component {
         Journal* j;
@@ -123,6 +154,23 @@ TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
     SceneObject& b = Make("b");  // likely reuses a's registry slot
     EXPECT_FALSE(ha);
     EXPECT_EQ(Handle<SceneObject>(b).Get(), &b);
+}
+
+// Dereferencing a handle that reads empty is a programming error: debug builds stop with a
+// message saying which kind of empty it was, where a release build would crash on nullptr.
+TEST_F(SceneTest, DereferencingAnEmptyOrStaleHandleStopsDebugBuildsWithAMessage) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is in debug builds only";
+#else
+    Handle<SceneObject> empty;
+    EXPECT_DEATH(empty->SetActive(false), "dereference of an empty Handle");
+    SceneObject& a = Make("a");
+    Handle<SceneObject> stale(a);
+    EXPECT_EQ(&*stale, &a);
+    scene->DestroyImmediate(a);
+    EXPECT_DEATH((void)(*stale).name, "dereference of a stale Handle .*destroyed");
+    EXPECT_EQ(stale.Get(), nullptr);  // Get() still reads none, for callers that test it
+#endif
 }
 
 TEST_F(SceneTest, DeferredDestroyWaitsForFrameEndImmediateActsNow) {

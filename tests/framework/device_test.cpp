@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/engine_fixture.h"
 #include "engine/log.h"
@@ -96,6 +97,19 @@ TEST(FPSManagerSettings, LevelsScaleTheResolutionFromTheScreenDpi) {
     GraphicSettings odd = start;
     odd.resolutionScalingFactor = 0.33f;
     EXPECT_FLOAT_EQ(FPSManager::SettingsForLevel(9, 300.0f, odd).resolutionScalingFactor, 0.33f);
+    // The factor is relative to the screen's dpi, so a level draws the same share of any
+    // screen, and never more than all of it.
+    for (float dpi : {160.0f, 300.0f, 600.0f}) {
+        Screen::Set(1080, 1920, dpi);
+        const auto scale = [&](int level) {
+            return FPSManager::RenderScaleFor(
+                FPSManager::SettingsForLevel(level, dpi, start).resolutionScalingFactor);
+        };
+        EXPECT_FLOAT_EQ(scale(0), 0.7f) << dpi;
+        EXPECT_FLOAT_EQ(scale(2), 0.9f) << dpi;
+        EXPECT_FLOAT_EQ(scale(4), 1.0f) << dpi;
+    }
+    Screen::Set(540, 960);
 }
 
 class FPSManagerTest : public test::EngineTest {
@@ -117,6 +131,57 @@ TEST_F(FPSManagerTest, StartSetsTheRateAndPulsesAntiAliasingOff) {
     EXPECT_EQ(fps.settings().antiAliasing, 2);
     Frames(7);
     EXPECT_EQ(fps.settings().antiAliasing, 0);
+}
+
+// A stand-in for the platform's clock: the frames are reported as taking what the test says.
+TEST_F(FPSManagerTest, LongFramesLowerTheLevelAndShortOnesRaiseItBackToTheBand) {
+    Screen::Set(1080, 1920, 300.0f);
+    FrameWatchTuning watch;
+    watch.framesPerCheck = 10;
+    watch.slowerThan = 1.0f;
+    watch.fasterThan = 0.5f;
+    watch.checksBeforeRaise = 2;
+    auto& fps = Make("fps").AddComponent<FPSManager>(
+        DevicePlatform::Android, std::make_unique<FixedHardwareScore>(70.0f), watch);
+    Frames(1);
+    ASSERT_EQ(fps.bandLevel(), 4);
+    const auto report = [&](int frames, double seconds) {
+        for (int i = 0; i < frames; ++i) fps.ReportFrame(seconds);
+        Frames(1);
+        return std::pair(FPSManager::graphicLevel, fps.renderScale());
+    };
+    using Step = std::pair<int, float>;
+    const double slow = 0.030, fast = 0.005;
+    // Level 4 and 3 both draw the whole screen here, so the first step goes on to level 2.
+    EXPECT_EQ(report(10, slow), Step(2, 0.9f));
+    EXPECT_EQ(report(10, slow), Step(1, 0.8f));
+    EXPECT_EQ(report(10, slow), Step(0, 0.7f));
+    EXPECT_EQ(report(10, slow), Step(0, 0.7f));  // the floor
+    // One stall among short frames is not a slow check, and one fast check is not enough.
+    EXPECT_EQ(report(9, fast), Step(0, 0.7f));
+    EXPECT_EQ(report(1, 0.5), Step(0, 0.7f));
+    EXPECT_EQ(report(10, fast), Step(1, 0.8f));
+    EXPECT_EQ(report(20, fast), Step(2, 0.9f));
+    EXPECT_EQ(report(20, fast), Step(3, 1.0f));
+    EXPECT_EQ(report(20, fast), Step(4, 1.0f));
+    EXPECT_EQ(report(40, fast), Step(4, 1.0f));  // never past the band's level
+    // Frames within budget but not well inside it hold the level where it is.
+    EXPECT_EQ(report(10, slow), Step(2, 0.9f));
+    EXPECT_EQ(report(40, 0.012), Step(2, 0.9f));
+}
+
+TEST_F(FPSManagerTest, AWatchSwitchedOffInTheProfileKeepsTheBandsLevel) {
+    Screen::Set(1080, 1920, 300.0f);
+    FrameWatchTuning watch;
+    watch.enabled = false;
+    watch.framesPerCheck = 10;
+    auto& fps = Make("fps").AddComponent<FPSManager>(
+        DevicePlatform::Android, std::make_unique<FixedHardwareScore>(40.0f), watch);
+    Frames(1);
+    for (int i = 0; i < 100; ++i) fps.ReportFrame(0.1);
+    Frames(1);
+    EXPECT_EQ(FPSManager::graphicLevel, 2);
+    EXPECT_FLOAT_EQ(fps.renderScale(), 0.9f);
 }
 
 }  // namespace

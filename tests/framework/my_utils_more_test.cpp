@@ -196,6 +196,7 @@ protected:
 };
 
 TEST_F(MyUtilsNetworkTest, TheCheckAsksOnlyTheSettingsAddressAndNeverWaits) {
+    HB_NEEDS_LOCAL_SERVER();
     test::LocalHttpServer server({404, "no such page"});
     MyUtils& utils = Make("MyUtils").AddComponent<MyUtils>();
     EXPECT_FALSE(MyUtils::CheckInternet());  // no address: nothing sent

@@ -303,5 +303,21 @@ TEST_F(SingletonsTest, DontDestroyOnloadMarksBeforeTheFirstFrame) {
     EXPECT_FALSE(plain);
 }
 
+// A manager the scene must have made: asked for while missing, it stops the game with a
+// message naming it and the scene builder that makes it, instead of a crash through nullptr.
+class Wired : public SingletonMono<Wired> {
+public:
+    static constexpr const char* kTypeName = "Wired";
+    static constexpr const char* kBuiltBy = "BuildWiredScene";
+};
+
+TEST_F(SingletonsTest, ARequiredManagerThatIsMissingStopsNamingItsSceneBuilder) {
+    EXPECT_DEATH(Wired::Required(), "Wired is missing.*BuildWiredScene makes it");
+    Wired& made = Make("wired").AddComponent<Wired>();
+    EXPECT_EQ(&Wired::Required(), &made);
+    scene->DestroyImmediate(made.gameObject());
+    EXPECT_DEATH(Wired::Required(), "Wired is missing");
+}
+
 }  // namespace
 }  // namespace hb

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "battle/fight_manager.h"
 #include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 #include "engine/scene_registry.h"
 #include "engine/store_damage.h"
 #include "framework/sound/sound_manager.h"
+#include "match/game_manager.h"
 #include "match/record_fixture.h"
 #include "record/unreadable_record.h"
 
@@ -398,6 +402,40 @@ TEST_F(GSystemTest, ARecordAtTheEdgesOfItsRangesLoadsUntouched) {
     GSystem::LoadUserData();
     EXPECT_EQ(GSystem::RecordJson(), owned);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// The rules read the one live record through GSystem::Record(); without one (no GSystem was
+// made) they stop with a message naming the builders that make it, not a crash.
+TEST_F(GSystemTest, TheRecordAskedForBeforeAnyGSystemLoadedOneStopsWithAMessage) {
+    GSystem::userData.reset();
+    EXPECT_DEATH(GSystem::Record(), "no progress record is loaded.*BuildGameplayScene");
+    CreateSystem();
+    EXPECT_EQ(&GSystem::Record(), &*GSystem::userData);
+}
+
+// A match manager missing from the scene names itself and the builder that should have made
+// it; so does the match view the battle and the screens between matches ask for, which
+// names the controller behind it.
+TEST(RequiredManagers, AMissingMatchManagerStopsNamingTheBuilderThatMakesIt) {
+    ASSERT_EQ(GameManager::Instance(), nullptr);
+    ASSERT_EQ(MatchView::Instance(), nullptr);
+    EXPECT_DEATH(GameManager::Required(), "GameManager is missing.*BuildGameManager");
+    EXPECT_DEATH(MatchView::Required(), "GameManager is missing.*BuildGameManager");
+    EXPECT_DEATH(FightManager::Required(), "FightManager is missing.*BuildFightManager");
+}
+
+// The view is the registered controller while it lives, and reads empty again once its
+// object is destroyed, so a reloaded scene cannot reach the old match through it.
+TEST(RequiredManagers, TheMatchViewIsTheLiveControllerAndGoesWithIt) {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("GameManager");
+    GameManager& gm = object.AddComponent<GameManager>();
+    EXPECT_EQ(&MatchView::Required(), static_cast<MatchView*>(&gm));
+    gm.phase = GameManager::kFight;
+    EXPECT_EQ(MatchView::Required().phase, MatchView::kFight);
+    scene.DestroyImmediate(object);
+    EXPECT_EQ(MatchView::Instance(), nullptr);
+    EXPECT_DEATH(MatchView::Required(), "GameManager is missing");
 }
 
 }  // namespace

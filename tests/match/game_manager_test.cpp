@@ -11,23 +11,23 @@ namespace {
 TEST_F(MatchTest, FirstLaunchOpensInTheAimPromptWithoutTheStartPanel) {
     Build(1, 1);
     EXPECT_EQ(gm->phase, GameManager::kAimPrompt);
-    EXPECT_FALSE(Shown(gm->startupPanel));
-    EXPECT_TRUE(Shown(gm->dragToAimPanel));
-    EXPECT_TRUE(Shown(gm->scoreboardPanel));
+    EXPECT_FALSE(Shown(gm->refs.startupPanel));
+    EXPECT_TRUE(Shown(gm->refs.dragToAimPanel));
+    EXPECT_TRUE(Shown(gm->refs.scoreboardPanel));
     EXPECT_EQ(CurrentMap(), "first0");
     EXPECT_FALSE(gm->opponentItemIndices.has_value());
 
     TapAt({540, 300});
     EXPECT_EQ(gm->phase, GameManager::kThrowing);
-    EXPECT_FALSE(Shown(gm->dragToAimPanel));
+    EXPECT_FALSE(Shown(gm->refs.dragToAimPanel));
 }
 
 TEST_F(MatchTest, StartTapOnAButtonDoesNotStartTheStage) {
     Build(1, 2);
     EXPECT_EQ(gm->phase, GameManager::kStartPanel);
-    EXPECT_TRUE(Shown(gm->startupPanel));
-    EXPECT_FALSE(Shown(gm->scoreboardPanel));
-    glm::vec2 button = gm->startupPanel->transform()
+    EXPECT_TRUE(Shown(gm->refs.startupPanel));
+    EXPECT_FALSE(Shown(gm->refs.scoreboardPanel));
+    glm::vec2 button = gm->refs.startupPanel->transform()
                            .GetChild(0)
                            .gameObject()
                            .GetComponent<RectTransform>()
@@ -38,8 +38,8 @@ TEST_F(MatchTest, StartTapOnAButtonDoesNotStartTheStage) {
 
     TapAt({20, 20});
     EXPECT_EQ(gm->phase, GameManager::kAimPrompt);
-    EXPECT_FALSE(Shown(gm->startupPanel));
-    EXPECT_TRUE(Shown(gm->opponentIDPanel));
+    EXPECT_FALSE(Shown(gm->refs.startupPanel));
+    EXPECT_TRUE(Shown(gm->refs.opponentIDPanel));
 }
 
 TEST_F(MatchTest, BossStageShowsTheBannerForOneSecond) {
@@ -54,7 +54,7 @@ TEST_F(MatchTest, BossStageShowsTheBannerForOneSecond) {
     Frames(10);
     EXPECT_EQ(gm->phase, GameManager::kAimPrompt);
     EXPECT_FALSE(gm->bossUIObj);
-    EXPECT_TRUE(Shown(gm->dragToAimPanel));
+    EXPECT_TRUE(Shown(gm->refs.dragToAimPanel));
     ASSERT_TRUE(gm->opponentItemIndices.has_value());
     EXPECT_EQ(*gm->opponentItemIndices, (std::array<int, 2>{6, 5}));
 }

@@ -11,17 +11,19 @@ class ImpactTest : public BattleTest {};
 
 TEST_F(ImpactTest, SplashesReachOnlyGroundFightersStrictlyWithinTheirColoursRadius) {
     StartStage();
-    gm->ballRange = 2.0f;
+    gm->tuning.ballRange = 2.0f;
     struct Case {
-        int color;
+        ColorCode color;
         float distance;
         bool onBoxes;
-        int expected;
+        ColorCode expected;
     };
+    constexpr ColorCode kGrey = ColorCode::kGrey, kRed = ColorCode::kRed,
+                        kGreen = ColorCode::kGreen;
     const Case cases[] = {
-        {2, 1.99f, false, 2}, {2, 2.0f, false, 0},   // green: ballRange, strict
-        {1, 2.0f, false, 1},  {1, 2.99f, false, 1},  // red: half as far again
-        {1, 3.0f, false, 0},  {1, 0.5f, true, 0},    // box walkers are never splashed
+        {kGreen, 1.99f, false, kGreen}, {kGreen, 2.0f, false, kGrey},  // green: ballRange, strict
+        {kRed, 2.0f, false, kRed},      {kRed, 2.99f, false, kRed},    // red: half as far again
+        {kRed, 3.0f, false, kGrey},     {kRed, 0.5f, true, kGrey},     // box walkers: never
     };
     for (const Case& c : cases) {
         Fighter& f = Add({c.distance, 0, 0});
@@ -29,15 +31,15 @@ TEST_F(ImpactTest, SplashesReachOnlyGroundFightersStrictlyWithinTheirColoursRadi
         f.walkingOnBoxes = c.onBoxes;
         gm->CreateColorPool(c.color, {0, 0, 0});
         EXPECT_EQ(f.color, c.expected)
-            << c.color << " at " << c.distance << (c.onBoxes ? " on boxes" : "");
+            << Code(c.color) << " at " << c.distance << (c.onBoxes ? " on boxes" : "");
         f.gameObject().SetActive(false);  // out of the next case's way
-        f.color = -1;                     // and never coloured again
+        f.color = ColorCode::kGreen;      // and never coloured again
     }
 }
 
 TEST_F(ImpactTest, ABallColoursTwoFightersInARowAndStillSplashes) {
     StartStage();
-    gm->ballRange = 1.6f;
+    gm->tuning.ballRange = 1.6f;
     Fighter& a = Add({0, 0, 0});
     Fighter& b = Add({0, 0, 1});
     for (Fighter* f : {&a, &b}) f->state = Fighter::kIdle;
@@ -48,11 +50,11 @@ TEST_F(ImpactTest, ABallColoursTwoFightersInARowAndStillSplashes) {
     }));
     SceneObject& object = Make("ball");
     Ball& ball = object.AddComponent<Ball>();
-    ball.color = 1;
+    ball.color = ColorCode::kRed;
     ball.OnTriggerEnter(*a.GetComponent<Collider>());
     ball.OnTriggerEnter(*b.GetComponent<Collider>());
-    EXPECT_EQ(a.color, 1);
-    EXPECT_EQ(b.color, 1);
+    EXPECT_EQ(a.color, ColorCode::kRed);
+    EXPECT_EQ(b.color, ColorCode::kRed);
     EXPECT_TRUE(object.activeSelf());
     SceneObject& ground = themes->terrainObjs[0]->transform().GetChild(0).gameObject();
     ball.OnTriggerEnter(*ground.GetComponent<Collider>());

@@ -76,17 +76,18 @@ protected:
             RectTransform& rt = RectTransform::Create(name, &canvas.transform());
             return &rt.gameObject();
         };
-        gm->startupPanel = panel("startupPanel");
-        gm->dragToAimPanel = panel("dragToAimPanel");
-        gm->scoreboardPanel = panel("scoreboardPanel");
-        gm->opponentIDPanel = panel("opponentIDPanel");
+        gm->refs.startupPanel = panel("startupPanel");
+        gm->refs.dragToAimPanel = panel("dragToAimPanel");
+        gm->refs.scoreboardPanel = panel("scoreboardPanel");
+        gm->refs.opponentIDPanel = panel("opponentIDPanel");
         // A button in the corner of the start panel.
-        RectTransform& play = RectTransform::Create("shopButton", &gm->startupPanel->transform());
+        RectTransform& play =
+            RectTransform::Create("shopButton", &gm->refs.startupPanel->transform());
         play.SetSizeDelta({200, 200});
         play.SetAnchoredPosition({300, 700});
         play.gameObject().AddComponent<Image>("panel");
         play.gameObject().AddComponent<Button>();
-        gm->bossUITemplate = NamedMap("bossBanner");
+        gm->refs.bossUITemplate = NamedMap("bossBanner");
         BeforeStart();
         Frames(1);
     }

@@ -35,10 +35,10 @@ TEST_F(ResultTest, OutcomeTable) {
         Record().powerup = true;
         switch (c.outcome) {
             case Case::kWin:
-                End(1);
+                End(GameManager::kWin);
                 break;
             case Case::kLoss:
-                End(0);
+                End(GameManager::kLoss);
                 break;
             case Case::kRematch:
                 Record().rematchStage = 0;
@@ -63,19 +63,19 @@ TEST_F(ResultTest, OutcomeTable) {
 TEST_F(ResultTest, WinShowsTheVictoryPanelAndABossWinLeadsToTheChestRoom) {
     Build(1, 4);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     EXPECT_EQ(gm->phase, GameManager::kResult);
-    EXPECT_TRUE(Shown(gm->victoryBossPanel));
-    EXPECT_FALSE(Shown(gm->victoryPanel));
-    EXPECT_TRUE(Shown(gm->victoryShadeObj));
-    EXPECT_FALSE(Shown(gm->scoreboardPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryBossPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryShadeObj));
+    EXPECT_FALSE(Shown(gm->refs.scoreboardPanel));
     EXPECT_EQ(Record().level, 2);
     EXPECT_EQ(Record().stage, 1);
     EXPECT_EQ(Record().Money(), 100);
     gm->EnterChestroom();
     EXPECT_EQ(gm->phase, GameManager::kChestroom);
-    EXPECT_FALSE(Shown(gm->victoryBossPanel));
-    EXPECT_FALSE(Shown(gm->victoryShadeObj));
+    EXPECT_FALSE(Shown(gm->refs.victoryBossPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryShadeObj));
 }
 
 // Lose, rematch by video, then win or lose again.
@@ -84,23 +84,23 @@ TEST_F(ResultTest, TheRematchIsUsableOncePerStage) {
         SCOPED_TRACE(winsTheRematch ? "rematch won" : "rematch lost");
         Fresh(1, 3);
         NoRareTarget();
-        End(0);
-        EXPECT_TRUE(Shown(gm->lossPanel));
-        EXPECT_TRUE(Shown(gm->lossShadeObj));
-        EXPECT_TRUE(Interactable(gm->rematchButton));
+        End(GameManager::kLoss);
+        EXPECT_TRUE(Shown(gm->refs.lossPanel));
+        EXPECT_TRUE(Shown(gm->refs.lossShadeObj));
+        EXPECT_TRUE(Interactable(gm->refs.rematchButton));
         gm->Rematch();
         Frames(2);  // the scripted video pays on the next frame
-        EXPECT_FALSE(Shown(gm->lossPanel));
+        EXPECT_FALSE(Shown(gm->refs.lossPanel));
         EXPECT_EQ(gm->phase, GameManager::kStartPanel);
         EXPECT_EQ(Record().stage, 3);
-        End(winsTheRematch ? 1 : 0);
+        End(winsTheRematch ? GameManager::kWin : GameManager::kLoss);
         if (winsTheRematch) {
             EXPECT_EQ(Record().Money(), 200);
             EXPECT_EQ(Record().failedLevel, 0);
             EXPECT_EQ(Record().failedStage, 0);
         } else {
-            EXPECT_TRUE(Shown(gm->lossPanel));
-            EXPECT_FALSE(Interactable(gm->rematchButton));
+            EXPECT_TRUE(Shown(gm->refs.lossPanel));
+            EXPECT_FALSE(Interactable(gm->refs.rematchButton));
         }
     }
 }
@@ -109,11 +109,11 @@ TEST_F(ResultTest, AFailedOrClosedRematchVideoChangesNothing) {
     for (AdOutcome outcome : {AdOutcome::Fail, AdOutcome::Close, AdOutcome::None}) {
         Fresh(1, 2);
         NoRareTarget();
-        End(0);
+        End(GameManager::kLoss);
         ads_->outcome = outcome;
         gm->Rematch();
         Frames(3);
-        EXPECT_TRUE(Shown(gm->lossPanel));
+        EXPECT_TRUE(Shown(gm->refs.lossPanel));
         EXPECT_EQ(gm->phase, GameManager::kResult);
         EXPECT_EQ(Stored().rematchStage, 0);
     }
@@ -124,15 +124,15 @@ TEST_F(ResultTest, AFailedOrClosedRematchVideoChangesNothing) {
 TEST_F(ResultTest, ASecondEndOfTheSameStageIsIgnored) {
     Build(1, 1);
     NoRareTarget();
-    gm->EndLevel(1, 0.5f, 1.3f);
-    gm->EndLevel(1, 0.5f, 1.3f);
+    gm->EndLevel(GameManager::kWin, 0.5f, 1.3f);
+    gm->EndLevel(GameManager::kWin, 0.5f, 1.3f);
     Wait(0.2);
-    gm->EndLevel(0, 0, 0);
+    gm->EndLevel(GameManager::kLoss, 0, 0);
     Wait(2);
     EXPECT_EQ(Record().Money(), 100);
     EXPECT_EQ(Record().stage, 2);
     EXPECT_EQ(Record().failedStage, 0);
-    EXPECT_FALSE(Shown(gm->lossPanel));
+    EXPECT_FALSE(Shown(gm->refs.lossPanel));
 }
 
 TEST_F(ResultTest, StageStepsAndTheirWrapAround) {
@@ -156,13 +156,13 @@ TEST_F(ResultTest, StageStepsAndTheirWrapAround) {
 // A debug step in the middle of a result screen leaves nothing of it running or shown.
 TEST_F(ResultTest, NextLevelDuringTheResultClosesEverything) {
     Build(1, 1);
-    End(1);  // the rare progress panel is animating
+    End(GameManager::kWin);  // the rare progress panel is animating
     EXPECT_TRUE(Shown(rare->rareItemProgressPanel));
     gm->NextLevel();
     Wait(3);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_FALSE(Shown(gm->victoryPanel));
-    EXPECT_FALSE(Shown(gm->victoryShadeObj));
+    EXPECT_FALSE(Shown(gm->refs.victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryShadeObj));
     EXPECT_EQ(gm->phase, GameManager::kStartPanel);
     EXPECT_EQ(Record().stage, 3);
 }
@@ -176,23 +176,23 @@ TEST_F(ResultTest, ScoreBoardAndProgressMarkers) {
         Make("r", &red.transform());
         Make("g", &green.transform());
     }
-    gm->scoreBG = {&redBG, &redBG};
-    gm->scoreTransfs = {&red.transform(), &green.transform()};
-    gm->UpdateScoreBoard(1, 3);
+    gm->refs.scoreBG = {&redBG, &redBG};
+    gm->refs.scoreTransfs = {&red.transform(), &green.transform()};
+    gm->UpdateScoreBoard(ColorCode::kRed, 3);
     EXPECT_EQ(redBG.sizeDelta(), glm::vec2(295, 40));
-    gm->UpdateScoreBoard(1, 0);
+    gm->UpdateScoreBoard(ColorCode::kRed, 0);
     EXPECT_EQ(redBG.sizeDelta(), glm::vec2(220, 40));
     for (Transform* marker : red.transform().children())
         EXPECT_FALSE(marker->gameObject().activeSelf());
-    gm->UpdateScoreBoard(1, 9);  // more than the row holds
+    gm->UpdateScoreBoard(ColorCode::kRed, 9);  // more than the row holds
     for (Transform* marker : red.transform().children())
         EXPECT_TRUE(marker->gameObject().activeSelf());
 
-    for (int i = 0; i < 3; ++i) gm->progressTransfs[i] = &Make("marker" + std::to_string(i));
+    for (int i = 0; i < 3; ++i) gm->refs.progressTransfs[i] = &Make("marker" + std::to_string(i));
     for (int stage = 1; stage <= 4; ++stage) {
         Record().stage = stage;
         gm->UpdateProgressUI();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(gm->progressTransfs[i]), i < stage - 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(gm->refs.progressTransfs[i]), i < stage - 1);
     }
 }
 
@@ -202,15 +202,15 @@ TEST_F(ResultTest, TheRatingRequestComesOncePerRecord) {
     Build(2, 1);
     Record().rareItemProgress = 4;
     Record().rareItemLevel = 2;
-    End(1);
+    End(GameManager::kWin);
     Wait(1.5);
     rare->CloseRareItemUnlockPanel(0);
     Wait(0.1);
-    EXPECT_TRUE(Shown(gm->ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.ratingPanel));
     EXPECT_TRUE(Stored().ratingPanelOpened);
     gm->Rate5Stars();
-    EXPECT_FALSE(Shown(gm->ratingPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
     EXPECT_TRUE(ui->adFree);
 
     // Back to level 2 stage 1 after a restart: the same win shows the victory panel.
@@ -219,15 +219,15 @@ TEST_F(ResultTest, TheRatingRequestComesOncePerRecord) {
     Record().rareItemLevel = 2;
     Record().rareItemStage = 1;
     gm->PrepareNextStage();
-    End(1);
+    End(GameManager::kWin);
     Wait(2);
-    EXPECT_FALSE(Shown(gm->ratingPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
 }
 
 TEST_F(ResultTest, TheStoreLinkComesFromAValidPackageIdentifier) {
     Build(1, 2);
-    gm->storeUrlPrefix = "https://store.example/app?id=";
+    gm->storePage.storeUrlPrefix = "https://store.example/app?id=";
     struct Case {
         const char* id;
         bool valid;
@@ -236,13 +236,13 @@ TEST_F(ResultTest, TheStoreLinkComesFromAValidPackageIdentifier) {
          {Case{"com.huebrawl.game", true}, Case{"a.b", true}, Case{"", false}, Case{"game", false},
           Case{"com..game", false}, Case{"com.game.", false}, Case{"com.1game", false},
           Case{"com.game&x=1", false}, Case{"com.game/../x", false}}) {
-        gm->packageIdentifier = c.id;
-        EXPECT_EQ(gm->StoreLink(),
+        gm->storePage.packageIdentifier = c.id;
+        EXPECT_EQ(gm->storePage.Link(),
                   c.valid ? std::string("https://store.example/app?id=") + c.id : std::string())
             << c.id;
     }
     std::string opened;
-    gm->packageIdentifier = "com.huebrawl.game";
+    gm->storePage.packageIdentifier = "com.huebrawl.game";
     ExternalLink::Install([&](const std::string& link) { opened = link; });
     gm->Rate5Stars();
     ExternalLink::Install(nullptr);

@@ -13,7 +13,7 @@ Template GreenBall() {
     return Builder("ball_green", [](Transform* parent) -> SceneObject& {
         SceneObject& o = Scene::Current().CreateObject("ball", parent);
         Ball& b = o.AddComponent<Ball>();
-        b.color = 2;
+        b.color = ColorCode::kGreen;
         b.tMultiplier = 1.0f;
         return o;
     });
@@ -204,9 +204,9 @@ TEST_F(OpponentTest, AfterABossTheNextTournamentLeadsItsWalkersAtWalkingSpeed) {
     for (int w = 0; w < fight->waves; ++w) {
         std::vector<Fighter*> grey;
         for (const Handle<Fighter>& f : fight->fighters) {
-            if (f && f->color == 0) grey.push_back(f.Get());
+            if (f && f->color == ColorCode::kGrey) grey.push_back(f.Get());
         }
-        for (Fighter* f : grey) f->GetColored(1);
+        for (Fighter* f : grey) f->GetColored(ColorCode::kRed);
     }
     ASSERT_EQ(fight->currentWave, 5);
     EXPECT_FLOAT_EQ(fight->WanderSpeed(), 1.5f * 1.75f);

@@ -39,18 +39,18 @@ TEST_F(GaugeTest, AFingerAlreadyDownStopsThePointerAtTheCentre) {
     Frames(1);  // the pointer is held when the gauge opens
     gm->GaugePower();
     EXPECT_EQ(gm->phase, GameManager::kPowerGauge);
-    EXPECT_EQ(gm->rot, 0.0f);
-    EXPECT_EQ(gm->power, 3);
-    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->friendshipLevels[3]);
+    EXPECT_EQ(gm->gauge.rot, 0.0f);
+    EXPECT_EQ(gm->gauge.power, 3);
+    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->tuning.friendshipLevels[3]);
 }
 
 TEST_F(GaugeTest, ATouchOnTheNextFrameFindsThePointerAtTheEnd) {
     Open();
-    EXPECT_FLOAT_EQ(gm->rot, 105.0f);
+    EXPECT_FLOAT_EQ(gm->gauge.rot, 105.0f);
     Input::QueuePress({100, 100});
     Frames(1);
-    EXPECT_EQ(gm->power, 6);
-    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->friendshipLevels[0]);
+    EXPECT_EQ(gm->gauge.power, 6);
+    EXPECT_FLOAT_EQ(FriendshipAfterStop(), fight->tuning.friendshipLevels[0]);
 }
 
 TEST_F(GaugeTest, ThePointerSwingsThroughTheCentreAndBackWithItsPeriod) {
@@ -59,8 +59,8 @@ TEST_F(GaugeTest, ThePointerSwingsThroughTheCentreAndBackWithItsPeriod) {
     const int frames = static_cast<int>(4 * 0.39440534f * 60) + 1;  // one full period
     for (int i = 0; i < frames; ++i) {
         Frames(1);
-        lowest = std::min(lowest, gm->rot);
-        highest = std::max(highest, gm->rot);
+        lowest = std::min(lowest, gm->gauge.rot);
+        highest = std::max(highest, gm->gauge.rot);
     }
     EXPECT_NEAR(lowest, -105.0f, 3.0f);
     EXPECT_NEAR(highest, 105.0f, 3.0f);

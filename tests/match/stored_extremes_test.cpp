@@ -55,7 +55,7 @@ TEST_F(ResultTest, WinsAndStepsSaturateMoneyAndLevel) {
         }
         switch (c.step) {
             case Case::kWin:
-                End(1);
+                End(GameManager::kWin);
                 break;
             case Case::kNext:
                 gm->NextLevel();

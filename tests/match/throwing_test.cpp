@@ -22,7 +22,7 @@ Template PooledTemplate(const std::string& name, bool ball) {
         SceneObject& o = Scene::Current().CreateObject("copy", parent);
         if (ball) {
             Ball& b = o.AddComponent<Ball>();
-            b.color = 1;
+            b.color = ColorCode::kRed;
             b.tMultiplier = 1.0f;
             auto& collider = o.AddComponent<SphereCollider>();
             collider.isTrigger = true;
@@ -62,7 +62,7 @@ protected:
         ground.transform().localPosition = {0, -0.5f, 0};
         ground.AddComponent<BoxCollider>().size = {80, 1, 80};
         builder->y = 0;
-        gm->ballRange = 1.6f;
+        gm->tuning.ballRange = 1.6f;
     }
     // The first press leaves the aim prompt and already starts the drag; the finger stays
     // down while the first balls slide in.
@@ -207,19 +207,19 @@ TEST_F(ThrowTest, BombsTurnChangeSidesAndBurstOnTheSecondMarkOfTheirColour) {
     Handle<Bomb> handle = bomb;
     CameraShakeControl& shake = Make("CameraRig").AddComponent<CameraShakeControl>();
     gm->bombs = {handle};
-    gm->bombRange = 3.2f;
+    gm->tuning.bombRange = 3.2f;
     pool->templates.push_back(PooledTemplate("explosion_1", false));
-    gm->CreateColorPool(1, {2.3f, 0, 0});  // within 1.5 x 1.6 of a red splash
-    EXPECT_EQ(bomb.color, 1);
-    gm->CreateColorPool(2, {1.7f, 0, 0});  // a green splash must be nearer
-    EXPECT_EQ(bomb.color, 1);
-    gm->CreateColorPool(2, {1.5f, 0, 0});
-    EXPECT_EQ(bomb.color, 2);
-    gm->CreateColorPool(1, {0, 0, 1});
-    EXPECT_EQ(bomb.color, 1);
+    gm->CreateColorPool(ColorCode::kRed, {2.3f, 0, 0});  // within 1.5 x 1.6 of a red splash
+    EXPECT_EQ(bomb.color, ColorCode::kRed);
+    gm->CreateColorPool(ColorCode::kGreen, {1.7f, 0, 0});  // a green splash must be nearer
+    EXPECT_EQ(bomb.color, ColorCode::kRed);
+    gm->CreateColorPool(ColorCode::kGreen, {1.5f, 0, 0});
+    EXPECT_EQ(bomb.color, ColorCode::kGreen);
+    gm->CreateColorPool(ColorCode::kRed, {0, 0, 1});
+    EXPECT_EQ(bomb.color, ColorCode::kRed);
     EXPECT_EQ(ActiveCount("explosion_1"), 0);
     EXPECT_LE(shake.time, 0.0f);
-    gm->CreateColorPool(1, {0, 0, 1});
+    gm->CreateColorPool(ColorCode::kRed, {0, 0, 1});
     Frames(1);
     EXPECT_FALSE(handle);
     EXPECT_EQ(ActiveCount("explosion_1"), 1);
@@ -233,11 +233,11 @@ TEST_F(ThrowTest, ABombMarkedThriceInOneFrameBurstsOnce) {
     SceneObject& object = Make("bomb");
     Handle<Bomb> bomb = object.AddComponent<Bomb>();
     gm->bombs = {bomb};
-    gm->bombRange = 3.2f;
+    gm->tuning.bombRange = 3.2f;
     pool->templates.push_back(PooledTemplate("explosion_1", false));
     {
         Scene::CallbackScope frame(*scene);  // as inside the contact step
-        for (int i = 0; i < 3; ++i) gm->CreateColorPool(1, {0, 0, 1});
+        for (int i = 0; i < 3; ++i) gm->CreateColorPool(ColorCode::kRed, {0, 0, 1});
     }
     Frames(1);
     EXPECT_FALSE(bomb);

@@ -32,7 +32,8 @@ check_layout() {
   for f in bin/huebrawl share/huebrawl/assets/gameplay.json share/huebrawl/assets/maps/index.json \
     share/huebrawl/sounds/btn_click.wav share/applications/com.huebrawl.game.desktop \
     share/metainfo/com.huebrawl.game.metainfo.xml share/man/man6/huebrawl.6 \
-    share/doc/huebrawl/README.md share/icons/hicolor/scalable/apps/huebrawl.svg; do
+    share/doc/huebrawl/README.md share/doc/huebrawl/LICENSE share/doc/huebrawl/copyright \
+    share/icons/hicolor/scalable/apps/huebrawl.svg; do
     [ -f "$prefix/$f" ] || fail "missing $f under $prefix"
   done
   for size in 64 128 256 512; do

@@ -14,10 +14,10 @@ protected:
     // Wins the stored stage and takes the plain reward, back to the next stage's start.
     void WinAndCollect() {
         gm->StartLevel(Record().level, Record().stage);
-        End(1);
+        End(GameManager::kWin);
         Wait(3);
         if (Shown(rare->rareItemUnlockPanel)) rare->CloseRareItemUnlockPanel(0);
-        if (Shown(gm->ratingPanel)) gm->CloseRatingPanelNoAd();
+        if (Shown(gm->refs.ratingPanel)) gm->CloseRatingPanelNoAd();
         Wait(2.7);
         ui->GetMoney100();
         Wait(2);
@@ -38,7 +38,7 @@ TEST_F(RareItemTest, FiveFirstTimeWinsEarnTheItemAndReserveTheNext) {
     const int counted = Record().unlockedItemCounts[2] + Record().unlockedItemCounts[3];
 
     gm->StartLevel(2, 1);
-    End(1);
+    End(GameManager::kWin);
     EXPECT_TRUE(Shown(rare->rareItemProgressPanel));
     EXPECT_EQ(Record().rareItemProgress, 0);
     EXPECT_EQ(Cell(first), 2);  // earned, claimable
@@ -67,7 +67,7 @@ TEST_F(RareItemTest, FiveFirstTimeWinsEarnTheItemAndReserveTheNext) {
     EXPECT_FALSE(Shown(rare->rareItemUnlockPanel));
     EXPECT_FALSE(rare->RaycastBlock());
     // Level 2 stage 2 now: the rating request instead of the victory panel, once.
-    EXPECT_TRUE(Shown(gm->ratingPanel));
+    EXPECT_TRUE(Shown(gm->refs.ratingPanel));
 }
 
 TEST_F(RareItemTest, ReplaysAfterARestartDoNotCount) {
@@ -75,21 +75,21 @@ TEST_F(RareItemTest, ReplaysAfterARestartDoNotCount) {
     WinAndCollect();
     WinAndCollect();
     gm->StartLevel(1, 3);
-    End(0);
+    End(GameManager::kLoss);
     gm->RestartTournament();
     EXPECT_EQ(Record().stage, 1);
     for (int stage = 1; stage <= 2; ++stage) {
         gm->StartLevel(1, stage);
-        End(1);
+        End(GameManager::kWin);
         EXPECT_FALSE(Shown(rare->rareItemProgressPanel)) << stage;
-        EXPECT_TRUE(Shown(gm->victoryPanel)) << stage;
+        EXPECT_TRUE(Shown(gm->refs.victoryPanel)) << stage;
         EXPECT_EQ(Record().rareItemProgress, 2);
         Wait(2.7);
         ui->GetMoney100();
         Wait(2);
     }
     gm->StartLevel(1, 3);
-    End(1);
+    End(GameManager::kWin);
     EXPECT_TRUE(Shown(rare->rareItemProgressPanel));
     EXPECT_EQ(Record().rareItemProgress, 3);
 }
@@ -98,17 +98,17 @@ TEST_F(RareItemTest, ProgressPanelShowsTheFilledNodesThenTheVictoryPanel) {
     Build(1, 3);
     Record().rareItemProgress = 2;
     Record().rareItemStage = 3;
-    End(1);
+    End(GameManager::kWin);
     // The panel is still growing: the two earlier nodes only.
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(rare->unlockNodeObjs[i]->gameObject().activeSelf(), i < 2) << i;
     Wait(0.5);
     EXPECT_TRUE(rare->unlockNodeObjs[2]->gameObject().activeSelf());
     EXPECT_GT(rare->unlockNodeObjs[2]->localScale.x, 1.0f);  // overshooting before it settles
-    EXPECT_FALSE(Shown(gm->victoryPanel));
+    EXPECT_FALSE(Shown(gm->refs.victoryPanel));
     Wait(0.6 + 0.3 + 0.3 + 0.5);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
     EXPECT_EQ(ui->stage(), 3);
 }
 
@@ -130,9 +130,9 @@ TEST_F(RareItemTest, WithNothingLeftTheProgressStops) {
     record.UpdateRareProgress(1, 2);
     EXPECT_EQ(record.rareItemProgress, progress);
     gm->StartLevel(1, 2);
-    End(1);
+    End(GameManager::kWin);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
 }
 
 // Every hat and skin owned but the reserved one, whose fifth node fills now: nothing is left
@@ -155,7 +155,7 @@ TEST_F(RareItemTest, TheLastRareItemEarnedReservesNothing) {
     expected[last[0] * 23 + last[1]] = 2;  // earned, claimable
     const std::array<int, 4> counts = record.unlockedItemCounts;
 
-    End(1);
+    End(GameManager::kWin);
     EXPECT_EQ(record.rareItem, (ItemPair{0, 0}));
     EXPECT_EQ(record.itemsProgress, expected);
     EXPECT_EQ(record.unlockedItemCounts, counts);
@@ -171,9 +171,9 @@ TEST_F(RareItemTest, TheLastRareItemEarnedReservesNothing) {
     ui->GetMoney100();
     Wait(2);
     gm->StartLevel(1, 3);
-    End(1);
+    End(GameManager::kWin);
     EXPECT_FALSE(Shown(rare->rareItemProgressPanel));
-    EXPECT_TRUE(Shown(gm->victoryPanel));
+    EXPECT_TRUE(Shown(gm->refs.victoryPanel));
     EXPECT_EQ(record.itemsProgress, expected);
     EXPECT_EQ(record.unlockedItemCounts, counts);
 }

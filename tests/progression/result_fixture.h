@@ -33,24 +33,25 @@ protected:
             rt.SetAnchoredPosition(at);
             return &rt.gameObject();
         };
-        gm->victoryPanel = node("victoryPanel", nullptr, {});
-        gm->victoryBossPanel = node("victoryBossPanel", nullptr, {});
-        gm->lossPanel = node("lossPanel", nullptr, {});
-        gm->ratingPanel = node("ratingPanel", nullptr, {});
-        gm->victoryShadeObj = node("victoryShade", nullptr, {});
-        gm->lossShadeObj = node("lossShade", nullptr, {});
-        gm->hatUnlockProgressShadeObj = node("hatShade", nullptr, {});
-        for (auto* o : {&gm->victoryPanel, &gm->victoryBossPanel, &gm->lossPanel, &gm->ratingPanel,
-                        &gm->victoryShadeObj, &gm->lossShadeObj, &gm->hatUnlockProgressShadeObj})
+        gm->refs.victoryPanel = node("victoryPanel", nullptr, {});
+        gm->refs.victoryBossPanel = node("victoryBossPanel", nullptr, {});
+        gm->refs.lossPanel = node("lossPanel", nullptr, {});
+        gm->refs.ratingPanel = node("ratingPanel", nullptr, {});
+        gm->refs.victoryShadeObj = node("victoryShade", nullptr, {});
+        gm->refs.lossShadeObj = node("lossShade", nullptr, {});
+        gm->refs.hatUnlockProgressShadeObj = node("hatShade", nullptr, {});
+        for (auto* o : {&gm->refs.victoryPanel, &gm->refs.victoryBossPanel, &gm->refs.lossPanel,
+                        &gm->refs.ratingPanel, &gm->refs.victoryShadeObj, &gm->refs.lossShadeObj,
+                        &gm->refs.hatUnlockProgressShadeObj})
             (*o)->SetActive(false);
-        gm->rematchButton = &node("rematchButton", nullptr, {})->AddComponent<Button>();
-        gm->moneyTextLoss = &node("moneyTextLoss", nullptr, {})->AddComponent<Text>();
+        gm->refs.rematchButton = &node("rematchButton", nullptr, {})->AddComponent<Button>();
+        gm->refs.moneyTextLoss = &node("moneyTextLoss", nullptr, {})->AddComponent<Text>();
 
         ui = &Make("UIManager").AddComponent<UIManager>();
         ui->keySprite = "key";
         ui->keySpriteNull = "slot";
-        Transform* victory = &gm->victoryPanel->transform();
-        Transform* loss = &gm->lossPanel->transform();
+        Transform* victory = &gm->refs.victoryPanel->transform();
+        Transform* loss = &gm->refs.lossPanel->transform();
         for (int i = 0; i < 3; ++i) {
             const glm::vec2 at{-300.0f + 200.0f * static_cast<float>(i), 400.0f};
             const std::string n = std::to_string(i);
@@ -67,13 +68,15 @@ protected:
         for (int i = 0; i < 4; ++i)
             ui->xmarkTransfs[i] = &node("cross" + std::to_string(i), loss, {})->transform();
         ui->newKeyRect = node("newKey", victory, {0, -200})->GetComponent<RectTransform>();
-        ui->checkmarkBossRect = node("bossCheck", &gm->victoryBossPanel->transform(), {})
+        ui->checkmarkBossRect = node("bossCheck", &gm->refs.victoryBossPanel->transform(), {})
                                     ->GetComponent<RectTransform>();
         ui->totalMoneyText = &node("total", victory, {300, 660})->AddComponent<Text>();
-        ui->totalMoneyTextBoss = &node("totalBoss", &gm->victoryBossPanel->transform(), {300, 660})
-                                      ->AddComponent<Text>();
+        ui->totalMoneyTextBoss =
+            &node("totalBoss", &gm->refs.victoryBossPanel->transform(), {300, 660})
+                 ->AddComponent<Text>();
         ui->moneyAcquiredTextBoss =
-            &node("acquired", &gm->victoryBossPanel->transform(), {0, 0})->AddComponent<Text>();
+            &node("acquired", &gm->refs.victoryBossPanel->transform(), {0, 0})
+                 ->AddComponent<Text>();
         ui->get300Btn = &node("get300Btn", victory, {0, -500})->AddComponent<Button>();
         SceneObject* collect = node("collect", victory, {0, -700});
         collect->AddComponent<Button>();
@@ -109,8 +112,8 @@ protected:
         rare->laterBtnObj = node("later", &rare->rareItemUnlockPanel->transform(), {});
         rare->allCollectedObj = node("allCollected", &rare->rareItemUnlockPanel->transform(), {});
         rare->allCollectedObj->SetActive(false);
-        rare->victoryPanel = gm->victoryPanel;
-        rare->victoryBossPanel = gm->victoryBossPanel;
+        rare->victoryPanel = gm->refs.victoryPanel;
+        rare->victoryBossPanel = gm->refs.victoryBossPanel;
     }
 
     // A new scene and record at (level, stage), for tables of whole stages.
@@ -125,7 +128,7 @@ protected:
     void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     // Ends the stage as the battle does when the last fighter of a side falls, and waits
     // until the result is on screen.
-    void End(int result) {
+    void End(GameManager::Result result) {
         gm->EndLevel(result, 0.5f, 1.3f);
         Wait(1.9);
     }

@@ -26,8 +26,8 @@ TEST_F(VictoryScreenTest, KeySlotsAndLabelsPerStageWon) {
         SCOPED_TRACE(c.stage);
         Fresh(1, c.stage);
         NoRareTarget();
-        End(1);
-        EXPECT_TRUE(Shown(gm->victoryPanel));
+        End(GameManager::kWin);
+        EXPECT_TRUE(Shown(gm->refs.victoryPanel));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Slot(i), c.atSetup[i]) << i;
             EXPECT_EQ(Shown(ui->stageWonUIObjs[i]), i < c.stage) << i;
@@ -44,7 +44,7 @@ TEST_F(VictoryScreenTest, KeySlotsAndLabelsPerStageWon) {
 TEST_F(VictoryScreenTest, TheKeyGrowsToSevenThenFliesToItsSlot) {
     Build(1, 2);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     const glm::vec3 start = ui->newKeyRect->position();
     Wait(1.0 + 0.5);  // checkmark, then the growth
     EXPECT_NEAR(Scale(ui->newKeyRect), UIManager::kKeyScale, 0.3f);
@@ -61,7 +61,7 @@ TEST_F(VictoryScreenTest, TheKeyGrowsToSevenThenFliesToItsSlot) {
 TEST_F(VictoryScreenTest, CollectBeforeTheKeyLandsFillsTheSlotAtOnce) {
     Build(1, 1);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     Wait(1.6);  // the key is on screen, still growing or holding
     ASSERT_TRUE(ui->newKeyRect->gameObject().activeSelf());
     ui->GetMoney100();
@@ -82,7 +82,7 @@ TEST_F(VictoryScreenTest, RewardsCountUpFromTheMoneyBeforeTheWin) {
         Fresh(1, 2);
         NoRareTarget();
         Record().money = 50;
-        End(1);
+        End(GameManager::kWin);
         UntilKeyLands();
         EXPECT_EQ(ui->MoneyBeforeWin(), 50);
         EXPECT_EQ(TextOf(ui->totalMoneyText), "50");
@@ -108,7 +108,7 @@ TEST_F(VictoryScreenTest, RewardsCountUpFromTheMoneyBeforeTheWin) {
         EXPECT_EQ(gm->phase, GameManager::kResult);
         Wait(0.3);
         EXPECT_EQ(gm->phase, GameManager::kStartPanel);
-        EXPECT_FALSE(Shown(gm->victoryPanel));
+        EXPECT_FALSE(Shown(gm->refs.victoryPanel));
         EXPECT_EQ(ads_->interstitialShows, shows + 1);
     }
 }
@@ -116,7 +116,7 @@ TEST_F(VictoryScreenTest, RewardsCountUpFromTheMoneyBeforeTheWin) {
 TEST_F(VictoryScreenTest, AFailedVideoLeavesThePanelAndALateSecondRewardPaysNothing) {
     Build(1, 2);
     NoRareTarget();
-    End(1);
+    End(GameManager::kWin);
     UntilKeyLands();
     ads_->outcome = AdOutcome::Fail;
     ui->GetMoney300();
@@ -137,7 +137,7 @@ TEST_F(VictoryScreenTest, AdFreeSkipsOneInterstitial) {
     NoRareTarget();
     ui->adFree = true;
     const int shows = ads_->interstitialShows;
-    End(1);
+    End(GameManager::kWin);
     UntilKeyLands();
     ui->GetMoney100();
     Wait(2);
@@ -145,7 +145,7 @@ TEST_F(VictoryScreenTest, AdFreeSkipsOneInterstitial) {
     EXPECT_EQ(ads_->interstitialShows, shows);
     EXPECT_FALSE(ui->adFree);
     gm->StartLevel(1, 2);
-    End(1);
+    End(GameManager::kWin);
     UntilKeyLands();
     ui->GetMoney100();
     Wait(2);
@@ -157,8 +157,8 @@ TEST_F(VictoryScreenTest, TheBossPanelCountsItsWinAndLeavesTheRowAlone) {
     NoRareTarget();
     Record().money = 40;
     for (int i = 0; i < 3; ++i) ui->stageWonUIObjs[i]->SetActive(false);
-    End(1);
-    EXPECT_TRUE(Shown(gm->victoryBossPanel));
+    End(GameManager::kWin);
+    EXPECT_TRUE(Shown(gm->refs.victoryBossPanel));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(ui->stageWonUIObjs[i]));
     EXPECT_LT(std::stoi(TextOf(ui->moneyAcquiredTextBoss)), 100);
     Wait(1.5);
@@ -171,8 +171,8 @@ TEST_F(VictoryScreenTest, TheLossPanelMarksTheLostStageAndOffersAStartOver) {
     for (int stage : {1, 4}) {
         SCOPED_TRACE(stage);
         Fresh(1, stage);
-        End(0);
-        EXPECT_TRUE(Shown(gm->lossPanel));
+        End(GameManager::kLoss);
+        EXPECT_TRUE(Shown(gm->refs.lossPanel));
         EXPECT_FALSE(Shown(ui->startOverBtnObj));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Shown(ui->stageWonUIObjs2[i]), i < stage - 1);

@@ -100,7 +100,7 @@ TEST_F(DebugPanelTest, MoneyAdsAndTheInterfaceSwitch) {
     const int before = GSystem::userData->Money();
     Click("debugMoney");
     EXPECT_EQ(Stored().Money(), before + DebugCanvas::kMoney);
-    EXPECT_EQ(gm.moneyText->text, std::to_string(before + DebugCanvas::kMoney));
+    EXPECT_EQ(gm.refs.moneyText->text, std::to_string(before + DebugCanvas::kMoney));
 
     EXPECT_EQ(debug->adsToggleText->text, "Turn off ads");
     Click("debugAds");
@@ -111,9 +111,9 @@ TEST_F(DebugPanelTest, MoneyAdsAndTheInterfaceSwitch) {
     EXPECT_EQ(debug->adsToggleText->text, "Turn off ads");
 
     Click("debugUiOff");
-    EXPECT_FALSE(gm.canvas->gameObject().activeSelf());
+    EXPECT_FALSE(gm.refs.canvas->gameObject().activeSelf());
     Click("debugUiOff");
-    EXPECT_TRUE(gm.canvas->gameObject().activeSelf());
+    EXPECT_TRUE(gm.refs.canvas->gameObject().activeSelf());
 }
 
 TEST_F(DebugPanelTest, EveryItemUnlockedLeavesTheShopNothingToSell) {

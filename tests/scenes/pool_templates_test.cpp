@@ -57,14 +57,21 @@ TEST_F(PoolTemplatesTest, EveryPoolNameBuildsOneRootCarryingItsPoolComponent) {
     Canvas& canvas = Canvas::Create("Canvas");
     struct Case {
         const char* name;
-        int ballColor;  // 0: not a ball
+        ColorCode ballColor;  // grey: not a ball
         const char* sign;
     };
+    constexpr ColorCode kNoBall = ColorCode::kGrey;
     const Case cases[] = {
-        {"ball_red", 1, nullptr},    {"ball_green", 2, nullptr},   {"blood_1", 0, nullptr},
-        {"blood_2", 0, nullptr},     {"color_pool_1", 0, nullptr}, {"color_pool_2", 0, nullptr},
-        {"explosion_1", 0, nullptr}, {"explosion_2", 0, nullptr},  {"plus1", 0, "+1"},
-        {"plus3", 0, "+3"},
+        {"ball_red", ColorCode::kRed, nullptr},
+        {"ball_green", ColorCode::kGreen, nullptr},
+        {"blood_1", kNoBall, nullptr},
+        {"blood_2", kNoBall, nullptr},
+        {"color_pool_1", kNoBall, nullptr},
+        {"color_pool_2", kNoBall, nullptr},
+        {"explosion_1", kNoBall, nullptr},
+        {"explosion_2", kNoBall, nullptr},
+        {"plus1", kNoBall, "+1"},
+        {"plus3", kNoBall, "+3"},
     };
     std::vector<std::string> names;
     for (const Template& t : pool->templates) names.push_back(t.name);
@@ -78,7 +85,7 @@ TEST_F(PoolTemplatesTest, EveryPoolNameBuildsOneRootCarryingItsPoolComponent) {
         EXPECT_EQ(root.name, c.name);
         EXPECT_EQ(root.transform().parent(), parent);
         EXPECT_NE(root.GetComponent<PoolObject>(), nullptr);
-        if (c.ballColor) {
+        if (c.ballColor != kNoBall) {
             Ball* ball = root.GetComponent<Ball>();
             ASSERT_NE(ball, nullptr);
             EXPECT_EQ(ball->color, c.ballColor);

@@ -100,9 +100,9 @@ TEST_F(UiHitTest, OnlyControlsAndDeliberateBlockersCatchPresses) {
     LoadAt(1, 2);
     // The pieces made on demand: the boss banner and the emoji bubbles.
     GameManager& gm = *GameManager::Instance();
-    Instantiate(gm.bossUITemplate, nullptr);
+    Instantiate(gm.refs.bossUITemplate, nullptr);
     for (const Template& emoji : GlobalAssets::Instance()->emojis)
-        Instantiate(emoji, gm.canvas.Get());
+        Instantiate(emoji, gm.refs.canvas.Get());
     Frames(1);
     Audit(stray, blockers);
     ASSERT_TRUE(scene->LoadScene("Shop"));

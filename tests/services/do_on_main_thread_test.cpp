@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/alloc_counter.h"
+#include "engine/background_task.h"
 #include "engine/engine_fixture.h"
 
 namespace hb::test {
@@ -36,9 +37,11 @@ TEST_F(DoOnMainThreadTest, WorkersTasksRunOnTheMainThreadInTheirOrder) {
             });
         }
     };
-    std::thread a(queue, 0), b(queue, 1);
-    a.join();
-    b.join();
+    BackgroundTask a, b;
+    a.Start([&] { queue(0); });
+    b.Start([&] { queue(1); });
+    a.Join();
+    b.Join();
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(DoOnMainThread::PendingTasks(), 2u * kEach);
 

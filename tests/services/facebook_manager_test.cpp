@@ -251,7 +251,7 @@ TEST_F(FacebookManagerTest, TheScreenIsPostedOnlyWhenItCanBeRead) {
     EXPECT_THAT(posted, ElementsAre(false));
     EXPECT_THAT(sdk->requests, IsEmpty());
 
-    facebook->captureScreenPng = [] { return std::vector<uint8_t>{1, 2, 3}; };
+    facebook->captureScreenPng = [](std::string&) { return std::vector<uint8_t>{1, 2, 3}; };
     facebook->ShareFeedWithScreenShotWait("later", record, 0.5f);
     Frames(29);
     EXPECT_THAT(sdk->requests, IsEmpty());

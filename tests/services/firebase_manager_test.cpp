@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/background_task.h"
 #include "engine/engine_fixture.h"
 #include "engine/log.h"
 #include "services/analytics/do_on_main_thread.h"
@@ -35,10 +36,12 @@ protected:
         DoOnMainThread::ClearTasks();
     }
 
-    // Completes the dependency check the way the platform does: from a thread of its own.
+    // Completes the dependency check the way the platform does: in the background (on a
+    // thread of its own where the build has threads).
     void CompleteCheckOnWorker(DependencyStatus status) {
-        std::thread worker([&] { platform->CompleteDependencyCheck(status); });
-        worker.join();
+        BackgroundTask worker;
+        worker.Start([&] { platform->CompleteDependencyCheck(status); });
+        worker.Join();
     }
     // Init, a usable platform, and the main thread's turn.
     void StartUsable() {
@@ -142,8 +145,9 @@ TEST_F(FirebaseManagerTest, EveryFetchEndsInOneEventWithTheRightFlag) {
         platform->activations = 0;
         platform->lastFetchStatus = c.status;
         firebase->FetchRemoteDataData();
-        std::thread worker([&] { platform->CompleteFetch(c.state); });
-        worker.join();
+        BackgroundTask worker;
+        worker.Start([&] { platform->CompleteFetch(c.state); });
+        worker.Join();
         EXPECT_THAT(events.fetch, IsEmpty());
         Frames(1);
         EXPECT_THAT(events.fetch, ElementsAre(c.flag));

@@ -33,6 +33,14 @@ public:
         int dripMs = 0;
     };
 
+    // Whether this build can serve at all: a WebAssembly build has neither listening sockets
+    // nor threads, so a test that needs a server skips there (HB_NEEDS_LOCAL_SERVER).
+#if defined(__EMSCRIPTEN__)
+    static constexpr bool kAvailable = false;
+#else
+    static constexpr bool kAvailable = true;
+#endif
+
     explicit LocalHttpServer(Reply reply) : reply_(std::move(reply)) {
         listen_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -52,7 +60,9 @@ public:
         close(listen_);
     }
 
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string origin() const {
+        return "http://127.0.0.1:" + std::to_string(port_);
+    }
     // The request lines received ("GET /json HTTP/1.1"), oldest first.
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
@@ -135,3 +145,11 @@ inline bool DrainHttp(HttpClient& client, const std::function<void()>& eachStep 
 }
 
 }  // namespace hb::test
+
+// Skips the running test where no local server can run; put it first in the test or SetUp.
+#define HB_NEEDS_LOCAL_SERVER()                                                       \
+    do {                                                                              \
+        if (!::hb::test::LocalHttpServer::kAvailable) {                               \
+            GTEST_SKIP() << "this build cannot run a local HTTP server (no sockets)"; \
+        }                                                                             \
+    } while (false)
