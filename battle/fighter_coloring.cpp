@@ -26,8 +26,8 @@ constexpr float kCupBurstHeight = 2.0f;
 
 void ShowPlusSign(int n, const glm::vec3& at) {
     MatchView& gm = MatchView::Required();
-    SceneObject* sign =
-        ObjectPool::Required().GetObject("plus" + std::to_string(n), gm.ViewRefs().plusSignsTransf.Get());
+    SceneObject* sign = ObjectPool::Required().GetObject("plus" + std::to_string(n),
+                                                         gm.ViewRefs().plusSignsTransf.Get());
     if (!sign) return;
     Plus1* plus = sign->GetComponent<Plus1>();
     const Camera* camera = Camera::main();
