@@ -125,12 +125,12 @@ void Fighter::Move(const glm::vec3& move) {
     t.SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(move.z, move.x)), 0.0f});
 }
 
-void Fighter::SetBodyMaterial(ColorCode color) {
+void Fighter::SetBodyMaterial(ColorCode code) {
     SkinnedMeshRenderer* body = meshRenderer.Get();
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!body || !assets) return;
     // One slot colours every part of the rig, so a side colour covers a many-coloured skin.
-    body->materials.assign(1, assets->SideMaterial(color));
+    body->materials.assign(1, assets->SideMaterial(code));
 }
 
 }  // namespace hb
