@@ -173,6 +173,8 @@ TEST_F(RoutineTest, WaitUntilAndInvoke) {
 TEST_F(RoutineTest, AMisusedRoutineHandleStopsDebugBuildsWithAMessage) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the checks are in debug builds only";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this build's googletest has no death tests (WebAssembly)";
 #else
     RoutineHandle h = runner.StartRoutine(runner.Ticker());
     EXPECT_DEATH(runner.StopRoutine(RoutineHandle{h.index + 1000, 1}),

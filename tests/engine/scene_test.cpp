@@ -161,6 +161,8 @@ TEST_F(SceneTest, HandlesReadEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
 TEST_F(SceneTest, DereferencingAnEmptyOrStaleHandleStopsDebugBuildsWithAMessage) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the check is in debug builds only";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this build's googletest has no death tests (WebAssembly)";
 #else
     Handle<SceneObject> empty;
     EXPECT_DEATH(empty->SetActive(false), "dereference of an empty Handle");
