@@ -16,11 +16,11 @@
 #include "engine/ui/ui_query.h"
 #include "framework/gui/gui_manager_base.h"
 #include "match/ball.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/player.h"
 #include "progression/chest.h"
 #include "progression/shop_manager.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "match/map_data.h"
 #include "match/theme_data.h"
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/gameplay_tuning.h"
 
 namespace hb {
 

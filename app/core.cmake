@@ -1,7 +1,7 @@
 # The command line is a library of its own: the build turns its option table into the
 # manual page, with a tool that needs none of the game.
 add_library(hb_options STATIC ${CMAKE_SOURCE_DIR}/app/options.cpp)
-target_include_directories(hb_options PUBLIC "${CMAKE_SOURCE_DIR}")
+hb_include_root(hb_options app)
 # Whole-text number parsing comes from the engine's number-format helper.
 target_link_libraries(hb_options PRIVATE hb_engine)
 # The version printed by --version comes from the project() call, so it has one home.
@@ -39,11 +39,5 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/script_edits.cpp
   ${CMAKE_SOURCE_DIR}/app/script_social.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
-target_include_directories(hb_app_core PUBLIC "${CMAKE_SOURCE_DIR}")
-set(hb_app_layers "")
-foreach(layer hb_scenes hb_game hb_services hb_framework)
-  if(TARGET ${layer})
-    list(APPEND hb_app_layers ${layer})
-  endif()
-endforeach()
-target_link_libraries(hb_app_core PUBLIC hb_options ${hb_app_layers} hb_engine)
+hb_include_root(hb_app_core app)
+target_link_libraries(hb_app_core PUBLIC hb_options hb_scenes)

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "arena/level_builder.h"
+#include "arena/map.h"
+#include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/render/animator.h"
@@ -17,9 +20,6 @@
 #include "match/ball.h"
 #include "match/bomb.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
-#include "match/object_pool.h"
 #include "match/opponent.h"
 #include "match/theme_manager.h"
 

@@ -280,6 +280,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     return result;
 }
 
+std::vector<std::string_view> OptionSpellings() {
+    std::vector<std::string_view> spellings;
+    for (const OptionSpec& spec : kSpecs) spellings.push_back(spec.name);
+    for (const ShortForm& form : kShortForms) spellings.push_back(form.letter);
+    return spellings;
+}
+
 std::string UsageText() {
     constexpr std::size_t kColumn = 21;
     std::string text = "Usage: huebrawl [options]\n\n";

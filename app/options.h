@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hb {
 
@@ -47,6 +49,10 @@ inline constexpr int kMaxScreenSide = 16384;
 // Reads argv[1..argc-1]. -h is --help; -V and -v are --version. Both "--name value" and "--name=value" are accepted; when an
 // option is given twice the later one wins. Never throws.
 ParseResult ParseOptions(int argc, const char* const* argv);
+
+// Every spelling the parser accepts, long names first in table order, then the short
+// forms ("-h"); docs/automation.md is checked against it.
+std::vector<std::string_view> OptionSpellings();
 
 // The text printed for --help: every option with its meaning, and the keys.
 std::string UsageText();

@@ -457,6 +457,12 @@ std::string_view ScriptCommandName(ScriptCommand::Kind kind) {
     return "?";
 }
 
+std::vector<std::string_view> ScriptCommandWords() {
+    std::vector<std::string_view> words;
+    for (const CommandSpec& spec : kCommands) words.push_back(spec.word);
+    return words;
+}
+
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) {
     // Editors on some systems start a UTF-8 file with a byte order mark; it is not part
     // of the first command.

@@ -62,6 +62,10 @@ inline constexpr double kDefaultNetTimeout = 30.0;
 // The command's word as written in scripts ("frames", "until", ...).
 std::string_view ScriptCommandName(ScriptCommand::Kind kind);
 
+// The first word of every command the parser knows, in table order; docs/automation.md is
+// checked against it.
+std::vector<std::string_view> ScriptCommandWords();
+
 // Either every command of the script, or the first fault as one line of the form
 // "file:line: what is wrong", ready to print to standard error as it is.
 struct ScriptParseResult {

@@ -9,7 +9,7 @@
 
 #include "engine/number_text.h"
 #include "engine/preference_store.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {

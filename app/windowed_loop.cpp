@@ -25,7 +25,7 @@
 #include "framework/device/fps_manager.h"
 #include "framework/device/hardware_score.h"
 #include "framework/screenshot/screenshot_names.h"
-#include "scenes/pause_menu.h"
+#include "scenes/shared/pause_menu.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {

@@ -2,14 +2,14 @@
 // The waves themselves (NextWave, GetRandomPosition) live with the rest of the battle.
 #include <algorithm>
 
+#include "arena/level_builder.h"
+#include "arena/map.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
-#include "match/level_builder.h"
-#include "match/map.h"
 
 namespace hb {
 namespace {

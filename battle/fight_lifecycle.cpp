@@ -1,5 +1,8 @@
 // The battle of one stage: its start, the side counts, the fight start, the falling
 // sequence that decides it, and the celebration.
+#include "arena/level_builder.h"
+#include "arena/map.h"
+#include "arena/match_view.h"
 #include "battle/boss.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -9,10 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {
@@ -91,14 +91,14 @@ Fighter* FightManager::AddFighter(ColorCode color, const glm::vec3& pos, bool ha
 
 void FightManager::SetRedCount(int value) {
     redCount_ = value;
-    GameManager& gm = GameManager::Required();
-    if (gm.phase <= GameManager::kLineUp) gm.UpdateScoreBoard(ColorCode::kRed, value);
+    MatchView& gm = MatchView::Required();
+    if (gm.phase <= MatchView::kLineUp) gm.UpdateScoreBoard(ColorCode::kRed, value);
 }
 
 void FightManager::SetGreenCount(int value) {
     greenCount_ = value;
-    GameManager& gm = GameManager::Required();
-    if (gm.phase <= GameManager::kLineUp) gm.UpdateScoreBoard(ColorCode::kGreen, value);
+    MatchView& gm = MatchView::Required();
+    if (gm.phase <= MatchView::kLineUp) gm.UpdateScoreBoard(ColorCode::kGreen, value);
 }
 
 void FightManager::SetFriendshipLevel(int level) {
@@ -115,10 +115,10 @@ void FightManager::StartFight(float delay) {
 
 Routine FightManager::IStartFight(float delay) {
     co_await Seconds(delay);
-    GameManager& gm = GameManager::Required();
+    MatchView& gm = MatchView::Required();
     if (GreenCount() != 0 && RedCount() != 0) {
         SoundManager::Play_SFX(SFX::Laovaonhau);
-        gm.phase = GameManager::kFight;
+        gm.phase = MatchView::kFight;
         for (const Handle<Fighter>& handle : fighters) {
             Fighter* f = handle.Get();
             if (!f || f->dead) continue;
@@ -127,7 +127,7 @@ Routine FightManager::IStartFight(float delay) {
             f->EngageOpposite();
         }
     } else {
-        gm.EndLevel(GreenCount() == 0 ? GameManager::kWin : GameManager::kLoss, 0, 0);
+        gm.EndLevel(GreenCount() == 0 ? MatchView::kWin : MatchView::kLoss, 0, 0);
     }
 }
 

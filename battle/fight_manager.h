@@ -6,7 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/color_code.h"
+#include "arena/color_code.h"
+#include "arena/execution_order.h"
 #include "battle/crowd_grid.h"
 #include "battle/crowd_tuning.h"
 #include "engine/handle.h"

@@ -4,19 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "arena/match_view.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "match/game_manager.h"
 
 namespace hb {
 namespace {
 
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kDegToRad = 0.017453292f;
 // A floor wanderer picks a new edge point once this close to the last one.
 constexpr float kWanderArrival = 3.0f;
 // A box patroller, or a fighter running to its slot, has arrived this close.
@@ -38,8 +36,8 @@ bool IsZero(const glm::vec3& v) {
 }
 
 bool InFightPhases() {
-    const GameManager::Phase phase = GameManager::Required().phase;
-    return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
+    const MatchView::Phase phase = MatchView::Required().phase;
+    return phase >= MatchView::kThrowing && phase <= MatchView::kFight;
 }
 
 // Slot m of a row sits this many intervals from the centre: 0, +1, -1, +2, -2 ...
@@ -49,8 +47,8 @@ int ColumnOffset(int m) {
 
 // Turns w towards at most fSteer x dt degrees away from v, the short way round.
 glm::vec3 LimitTurn(const glm::vec3& v, glm::vec3 w, float maxDegrees) {
-    float aOld = std::atan2(v.z, v.x) * kRadToDeg;
-    float aNew = std::atan2(w.z, w.x) * kRadToDeg;
+    float aOld = glm::degrees(std::atan2(v.z, v.x));
+    float aNew = glm::degrees(std::atan2(w.z, w.x));
     while (aNew > aOld + 180.0f) aOld += 360.0f;
     while (aOld > aNew + 180.0f) aNew += 360.0f;
     if (aNew < aOld - maxDegrees) {
@@ -58,7 +56,7 @@ glm::vec3 LimitTurn(const glm::vec3& v, glm::vec3 w, float maxDegrees) {
     } else if (aNew > aOld + maxDegrees) {
         aNew = aOld + maxDegrees;
     }
-    const glm::vec3 dir(std::cos(aNew * kDegToRad), 0.0f, std::sin(aNew * kDegToRad));
+    const glm::vec3 dir(std::cos(glm::radians(aNew)), 0.0f, std::sin(glm::radians(aNew)));
     return glm::length(w) * Normalise(dir);
 }
 
@@ -165,11 +163,11 @@ void FightManager::StepRunner(Fighter& f) {
 void FightManager::OnArrivedInLine() {
     ++tauntingCount;
     if (tauntingCount != totalCount) return;
-    GameManager& gm = GameManager::Required();
+    MatchView& gm = MatchView::Required();
     if (GreenCount() == 0) {
-        gm.EndLevel(GameManager::kWin, 0, 0);
+        gm.EndLevel(MatchView::kWin, 0, 0);
     } else if (RedCount() == 0) {
-        gm.EndLevel(GameManager::kLoss, 0, 0);
+        gm.EndLevel(MatchView::kLoss, 0, 0);
     } else {
         gm.GaugePower();
     }
@@ -184,7 +182,7 @@ void FightManager::StepChaser(Fighter& f) {
     const glm::vec3 v = t->transform().position() - f.transform().position();
     const float reach = f.boss ? 2.0f * tuning.attackRange : tuning.attackRange;
     if (glm::length(v) < reach) {
-        f.transform().SetEulerAngles({0.0f, 90.0f - std::atan2(v.z, v.x) * kRadToDeg, 0.0f});
+        f.transform().SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(v.z, v.x)), 0.0f});
         f.SetState(Fighter::kFighting);
     }
 }
@@ -265,7 +263,7 @@ glm::vec3 FightManager::Separation(const Fighter& f, const glm::vec3& p) {
 
 glm::vec3 FightManager::BoxRepulsion(const glm::vec3& p) const {
     glm::vec3 push(0.0f);
-    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* b = handle.Get();
         if (!b) continue;
         const glm::vec3 offset = p - b->transform().position();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "arena/match_view.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/log.h"
@@ -12,7 +13,6 @@
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "match/game_manager.h"
 
 namespace hb {
 namespace {
@@ -44,7 +44,7 @@ float FloorDistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::
 }  // namespace
 
 void FightManager::WatchForUnreachedFighters() {
-    if (GameManager::Required().phase != GameManager::kThrowing || tuning.nudgeAfterSeconds <= 0) {
+    if (MatchView::Required().phase != MatchView::kThrowing || tuning.nudgeAfterSeconds <= 0) {
         colouredSeen_ = -1;
         return;
     }
@@ -67,7 +67,7 @@ void FightManager::WatchForUnreachedFighters() {
 }
 
 bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
-    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const glm::vec3 b = box->transform().position();
@@ -88,7 +88,7 @@ bool FightManager::IsOpenSpot(const glm::vec3& spot) const {
 // above its feet) near the way. Steering round a wall towards a spot straight behind it
 // can leave a fighter pressed against the wall's middle for good.
 bool FightManager::IsClearWay(const glm::vec3& from, const glm::vec3& spot) const {
-    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box || box->bounds().max().y <= from.y + kStepHeight) continue;
         if (FloorDistanceToSegment(box->transform().position(), from, spot) <

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "arena/level_builder.h"
+#include "arena/match_view.h"
 #include "battle/global_assets.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
@@ -11,8 +13,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "match/game_manager.h"
-#include "match/level_builder.h"
 
 namespace hb {
 namespace {
@@ -77,7 +77,7 @@ void Fighter::SetDes(const glm::vec3& value) {
 }
 
 bool Fighter::onGround() const {
-    const Collider* ground = GameManager::Required().groundCollider.Get();
+    const Collider* ground = MatchView::Required().groundCollider.Get();
     if (!ground) return false;
     const Transform* feet = feetTrans.Get();
     return ground->bounds().Contains(feet ? feet->position() : transform().position());
@@ -86,7 +86,7 @@ bool Fighter::onGround() const {
 bool Fighter::onBox() {
     const Transform* feet = feetTrans.Get();
     const glm::vec3 p = feet ? feet->position() : transform().position();
-    for (const Handle<Collider>& handle : GameManager::Required().boxColliders) {
+    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
         const Collider* box = handle.Get();
         if (!box) continue;
         const Bounds bounds = box->bounds();
@@ -101,8 +101,8 @@ bool Fighter::onBox() {
 }
 
 void Fighter::Update() {
-    const GameManager::Phase phase = GameManager::Required().phase;
-    if (phase < GameManager::kThrowing || phase > GameManager::kFight) return;
+    const MatchView::Phase phase = MatchView::Required().phase;
+    if (phase < MatchView::kThrowing || phase > MatchView::kFight) return;
     Transform& t = transform();
     glm::vec3 p = t.position();
     if (onGround()) {
@@ -122,15 +122,15 @@ void Fighter::Update() {
 void Fighter::Move(const glm::vec3& move) {
     Transform& t = transform();
     t.SetPosition(t.position() + move);
-    t.SetEulerAngles({0.0f, 90.0f - std::atan2(move.z, move.x) * 57.29578f, 0.0f});
+    t.SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(move.z, move.x)), 0.0f});
 }
 
-void Fighter::SetBodyMaterial(ColorCode color) {
+void Fighter::SetBodyMaterial(ColorCode code) {
     SkinnedMeshRenderer* body = meshRenderer.Get();
     const GlobalAssets* assets = GlobalAssets::Instance();
     if (!body || !assets) return;
     // One slot colours every part of the rig, so a side colour covers a many-coloured skin.
-    body->materials.assign(1, assets->SideMaterial(color));
+    body->materials.assign(1, assets->SideMaterial(code));
 }
 
 }  // namespace hb

@@ -6,7 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/color_code.h"
+#include "arena/color_code.h"
+#include "arena/execution_order.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
@@ -124,7 +125,7 @@ public:
     // Blows this fighter takes before the falling sequence starts.
     int BlowsToFall() const { return boss ? kBossBlowsToFall : kBlowsToFall; }
     // Gives the body the material of a colour.
-    void SetBodyMaterial(ColorCode color);
+    void SetBodyMaterial(ColorCode code);
 
     int ExecutionOrder() const override { return hb::ExecutionOrder::Fighter; }
 

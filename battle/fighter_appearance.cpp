@@ -1,6 +1,7 @@
 // Dressing a fighter that has just taken a side: its skin body and the items it wears.
 #include <string>
 
+#include "arena/match_view.h"
 #include "battle/default_skin.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -12,8 +13,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
+#include "record/g_system.h"
 
 namespace hb {
 
@@ -25,7 +25,7 @@ void Fighter::ChangeAppearance(ColorCode newColor) {
         ChangeSkin(items[3]);
         for (int slot = 0; slot < 3; ++slot) EquipItem(slot, items[static_cast<size_t>(slot)]);
     } else if (newColor == ColorCode::kGreen) {
-        const auto& items = GameManager::Required().opponentItemIndices;
+        const auto& items = MatchView::Required().opponentItemIndices;
         if (!items) return;
         for (size_t i = 0; i < items->size(); ++i) {
             if (i < 3) {

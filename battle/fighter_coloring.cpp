@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <string>
 
+#include "arena/match_view.h"
+#include "arena/object_pool.h"
+#include "arena/plus1.h"
 #include "battle/emoji.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -12,10 +15,7 @@
 #include "engine/transform.h"
 #include "framework/effects/effect_manager_base.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
-#include "match/object_pool.h"
-#include "match/plus1.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {
@@ -25,9 +25,9 @@ constexpr int kCupReleases = 2;
 constexpr float kCupBurstHeight = 2.0f;
 
 void ShowPlusSign(int n, const glm::vec3& at) {
-    GameManager& gm = GameManager::Required();
-    SceneObject* sign =
-        ObjectPool::Required().GetObject("plus" + std::to_string(n), gm.refs.plusSignsTransf.Get());
+    MatchView& gm = MatchView::Required();
+    SceneObject* sign = ObjectPool::Required().GetObject("plus" + std::to_string(n),
+                                                         gm.ViewRefs().plusSignsTransf.Get());
     if (!sign) return;
     Plus1* plus = sign->GetComponent<Plus1>();
     const Camera* camera = Camera::main();
@@ -70,7 +70,7 @@ void Fighter::GetColored(ColorCode newColor) {
     } else {
         fm.SetGreenCount(fm.GreenCount() + n);
     }
-    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) GameManager::Required().StartPhase3();
+    if (fm.RedCount() + fm.GreenCount() == fm.totalCount) MatchView::Required().StartPhase3();
 
     if (GSystem::userData && GSystem::userData->stage == UserData::kBossStage) {
         fm.waveNeutralCount -= n;
@@ -89,7 +89,7 @@ void Fighter::ShowRandomEmoji() {
     if (!assets || assets->emojis.empty()) return;
     const int i = Random::Range(0, static_cast<int>(assets->emojis.size()));
     SceneObject& bubble = Instantiate(assets->emojis[static_cast<size_t>(i)],
-                                      GameManager::Required().refs.canvas.Get());
+                                      MatchView::Required().ViewRefs().canvas.Get());
     if (Emoji* emoji = bubble.GetComponent<Emoji>()) {
         emoji->fighter = this;
         emoji->Show();

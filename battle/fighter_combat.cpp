@@ -1,6 +1,7 @@
 // Engaging, the fight routine that counts blows, the blow sounds and death.
 #include <algorithm>
 
+#include "arena/match_view.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "battle/global_assets.h"
@@ -14,8 +15,7 @@
 #include "engine/transform.h"
 #include "framework/effects/effect_manager_base.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {
@@ -28,8 +28,8 @@ constexpr float kBlowLandsAt = 0.95f;
 constexpr float kMaxFirstBlowDelay = 0.7f;
 
 bool InFightPhases() {
-    const GameManager::Phase phase = GameManager::Required().phase;
-    return phase >= GameManager::kThrowing && phase <= GameManager::kFight;
+    const MatchView::Phase phase = MatchView::Required().phase;
+    return phase >= MatchView::kThrowing && phase <= MatchView::kFight;
 }
 
 // The slot of the opposing list a fighter in line slot p engages when that side has `a`
@@ -146,13 +146,13 @@ void Fighter::Die() {
     } else if (color == ColorCode::kRed) {
         fm.SetRedCount(fm.RedCount() - 1);
     }
-    GameManager& gm = GameManager::Required();
+    MatchView& gm = MatchView::Required();
     // Only a side's member can empty it, and a battle ends once.
-    if (IsSide(color) && gm.phase < GameManager::kResult) {
+    if (IsSide(color) && gm.phase < MatchView::kResult) {
         if (fm.RedCount() == 0) {
-            gm.EndLevel(GameManager::kLoss, 0.5f, 1.3f);
+            gm.EndLevel(MatchView::kLoss, 0.5f, 1.3f);
         } else if (fm.GreenCount() == 0) {
-            gm.EndLevel(GameManager::kWin, 0.5f, 1.3f);
+            gm.EndLevel(MatchView::kWin, 0.5f, 1.3f);
         }
     }
 

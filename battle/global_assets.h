@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/color_code.h"
+#include "arena/color_code.h"
 #include "engine/handle.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

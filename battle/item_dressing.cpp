@@ -9,7 +9,7 @@
 #include "engine/scene_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb {
 

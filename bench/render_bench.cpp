@@ -29,7 +29,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "scenes/gameplay/fighter_body.h"
+#include "scenes/shared/fighter_body.h"
 
 namespace {
 

@@ -14,12 +14,11 @@ class Transform;
 class Collider;
 
 // Execution order of per-frame steps: lower runs first, creation order within equal values.
-// Game managers that must step before the crowd pick values below zero.
+// The game orders its own components from Game up towards Default; engine and service parts
+// that must see a frame before any of them (the UI's event routing, results handed over from
+// other threads) take values below Game.
 namespace ExecutionOrder {
-inline constexpr int GameManager = -400;
-inline constexpr int Player = -300;
-inline constexpr int FightManager = -200;
-inline constexpr int Fighter = -100;
+inline constexpr int Game = -400;
 inline constexpr int Default = 0;
 }  // namespace ExecutionOrder
 

@@ -12,9 +12,9 @@ struct RoutineSlot;
 
 // A timed sequence written as a C++20 coroutine:
 //
-//     Routine Fighter::IFight() {
+//     Routine Beacon::IBlink() {
 //         co_await Seconds(0.5f);
-//         while (alive) { Strike(); co_await NextFrame(); }
+//         while (lit) { Toggle(); co_await NextFrame(); }
 //     }
 //
 // A Routine does nothing until a component starts it (Component::StartRoutine), which runs

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "arena/level_builder.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/log.h"
@@ -13,7 +14,6 @@
 #include "engine/transform.h"
 #include "framework/sound/sound_manager.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
 #include "match/player.h"
 
 namespace hb {

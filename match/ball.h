@@ -2,9 +2,9 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/color_code.h"
+#include "arena/color_code.h"
+#include "arena/pool_object.h"
 #include "engine/handle.h"
-#include "match/pool_object.h"
 
 namespace hb {
 

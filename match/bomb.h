@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/color_code.h"
+#include "arena/color_code.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 

@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/camera.h"
 #include "engine/scene.h"
@@ -10,12 +11,22 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb {
 
+// The battle and the screens between matches ask for the match through the view; a scene
+// without one must name the same controller and builder either way.
+static_assert(std::string_view(GameManager::kTypeName) == MatchView::kTypeName &&
+              std::string_view(GameManager::kBuiltBy) == MatchView::kBuiltBy);
+
 void GameManager::Show(const Handle<SceneObject>& object, bool show) {
     if (SceneObject* o = object.Get()) o->SetActive(show);
+}
+
+void GameManager::Awake() {
+    SingletonMono::Awake();
+    if (Instance() == this) SetCurrent(*this, *this);
 }
 
 void GameManager::Start() {

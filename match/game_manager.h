@@ -9,7 +9,9 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/color_code.h"
+#include "arena/color_code.h"
+#include "arena/execution_order.h"
+#include "arena/match_view.h"
 #include "engine/handle.h"
 #include "engine/render/color.h"
 #include "engine/routine.h"
@@ -28,29 +30,19 @@ class UserData;
 // The match controller: prepares each stage from the stored level and stage, steps the
 // phase machine every frame, owns the match panels, and calls the other managers at each
 // transition. `phase` is the one shared statement of where the match stands.
-class GameManager : public SingletonMono<GameManager> {
+class GameManager : public SingletonMono<GameManager>, public MatchView {
 public:
-    // Named in the message of Required() when the scene lacks one.
+    using SingletonMono<GameManager>::Instance;
+    using SingletonMono<GameManager>::Required;
+
+    // Named in the message of Required() when the scene lacks one (the match view's own
+    // Required() names the same, static_assert in game_manager.cpp).
     static constexpr const char* kTypeName = "GameManager";
     static constexpr const char* kBuiltBy = "BuildGameManager (part of BuildGameplayScene)";
 
-    // The phase values; the numbers are the ones the dump and the scripts (`until phase N`)
-    // show. Other components compare `phase` against these.
-    enum class Phase : int {
-        kStartPanel = 0,
-        kAimPrompt = 1,
-        kThrowing = 2,
-        kLineUp = 3,
-        kPowerGauge = 4,
-        kFight = 5,
-        kResult = 6,
-        kBossIntro = 7,
-        kChestroom = 8,
-    };
-    using enum Phase;
-    // How a battle ended for the player's side.
-    enum class Result : int { kLoss = 0, kWin = 1 };
-    using enum Result;
+    // The phase values and the battle results are the match view's (Phase, kFight, Result,
+    // kWin...), inherited, so GameManager::kFight names the same value.
+
     // Seconds the line-up may take before the gauge opens regardless.
     static constexpr float kLineUpTimeout = 3.0f;
     // Seconds the boss banner stays up before the boss stage starts.
@@ -58,33 +50,28 @@ public:
     // Layer of the chest colliders the chest-room taps are cast against.
     static constexpr uint32_t kChestLayerMask = 1u << 8;
 
-    Phase phase = kStartPanel;
     float phase3StartTime = 0;
-    std::vector<Handle<Collider>> boxColliders;
-    Handle<Collider> groundCollider;
     std::vector<Handle<Bomb>> bombs;
-    // Weapon and shield worn by the green fighters of this stage; none on the first three
-    // stages of the first tournament.
-    std::optional<std::array<int, 2>> opponentItemIndices;
     Handle<SceneObject> bossUIObj;
     float bossUITime = 0;
 
     // The scene's panels and markers, and its tuning.
     MatchSceneRefs refs;
     MatchTuning tuning;
+    const MatchViewRefs& ViewRefs() const override { return refs; }
 
-    void PrepareLevel(int level, int stage);
+    void PrepareLevel(int level, int stage) override;
     void StartLevel(int level, int stage);
-    void StartPhase3();
-    void HideStartPanels();
+    void StartPhase3() override;
+    void HideStartPanels() override;
     void FitScreenSize();
     // True when the pointer is over any interface element.
     static bool IsPointerOverUIObject();
 
     // The small match interface.
     void UpdateProgressUI();
-    void UpdateScoreBoard(ColorCode color, int score);
-    void UpdateMoneyText();
+    void UpdateScoreBoard(ColorCode color, int score) override;
+    void UpdateMoneyText() override;
     void ToggleVictoryUI(bool shown);
     void ToggleLossUI(bool shown);
 
@@ -102,7 +89,7 @@ public:
     static constexpr float kGaugeStopDelay = 0.5f;  // seconds from the touch to the gauge closing
     static constexpr float kFightStartDelay = 1.0f;
     PowerGaugeState gauge;
-    void GaugePower();
+    void GaugePower() override;
     Routine IGaugePower();
     // The friendship level of a gauge band: 3 at the centre down to 0 at either end.
     static int GaugeBand(float rotation);
@@ -116,10 +103,10 @@ public:
     // routine lets the fighters celebrate after delay0 seconds, pays the win, advances the
     // stage and opens the result screens delay1 seconds later. A second call while a result
     // is already on screen is ignored, so a stage is never paid or advanced twice.
-    void EndLevel(Result result, float delay0, float delay1);
+    void EndLevel(Result result, float delay0, float delay1) override;
 
     // Stage steps (also the debug keys).
-    void PrepareNextStage();
+    void PrepareNextStage() override;
     void RestartLevel();
     void RestartTournament();
     // The loss panel's rematch: a rewarded video buys one more try of this stage, once per
@@ -127,17 +114,17 @@ public:
     void Rematch();
     void AdSuccessRematch();
     void AdFailureRematch();
-    void NextLevel();
+    void NextLevel() override;
     void PrevLevel();
     void CloseAllShades();
 
     // The one-time rating request after the first win of level 2.
-    void OpenRatingPanel();
+    void OpenRatingPanel() override;
     void Rate5Stars();
     void CloseRatingPanel();
     void CloseRatingPanelNoAd();
     void EnterChestroom();
-    void GoToShop();
+    void GoToShop() override;
     void ChangePlayerName(const std::string& name);
 
     // The store page the rating request opens, from the settings document.
@@ -146,6 +133,7 @@ public:
     int ExecutionOrder() const override { return hb::ExecutionOrder::GameManager; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 

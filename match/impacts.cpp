@@ -1,5 +1,8 @@
 #include <glm/gtx/norm.hpp>
 
+#include "arena/level_builder.h"
+#include "arena/map.h"
+#include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/render/mesh_renderer.h"
@@ -12,9 +15,6 @@
 #include "framework/sound/sound_manager.h"
 #include "match/bomb.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
-#include "match/object_pool.h"
 
 namespace hb {
 

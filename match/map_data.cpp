@@ -68,7 +68,9 @@ bool ReadBoxes(ContentReader& r, const Json& root, MapData& map) {
             return false;
         }
         if (!InsideArea(static_cast<float>(box.x), static_cast<float>(box.z))) {
-            return r.Fail(path, "cell " + Where(box.x, box.z) + " is outside the arena");
+            return r.Fail(path, "cell " +
+                                    Where(static_cast<float>(box.x), static_cast<float>(box.z)) +
+                                    " is outside the arena");
         }
         if (box.height < 1 || box.height > MapArea::kMaxStack) {
             return r.Fail(ContentReader::Join(path, "height"), "must be 1..3");

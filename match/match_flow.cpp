@@ -1,3 +1,6 @@
+#include "arena/level_builder.h"
+#include "arena/map.h"
+#include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "engine/input.h"
 #include "engine/int_math.h"
@@ -11,17 +14,14 @@
 #include "engine/transform.h"
 #include "framework/sound/sound_manager.h"
 #include "match/bomb.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
-#include "match/object_pool.h"
 #include "match/opponent.h"
 #include "match/player.h"
 #include "match/theme_manager.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
 #include "progression/identity.h"
+#include "record/g_system.h"
 
 namespace hb {
 

@@ -9,13 +9,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/player.h"
 #include "progression/chestroom_manager.h"
 #include "progression/identity.h"
 #include "progression/rare_item_unlock.h"
 #include "progression/ui_manager.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/match_view.h"
 #include "engine/handle.h"
 #include "engine/templates.h"
 
@@ -18,15 +19,14 @@ class Transform;
 
 // What the gameplay scene's builder hands the match controller: its panels, the markers on
 // them and the parents of what the match spawns. The controller only shows, hides and fills
-// them; an empty one is skipped.
-struct MatchSceneRefs {
-    Handle<Transform> colorTrans;       // parent of splashes, blood and explosions
-    Handle<Transform> plusSignsTransf;  // parent of the rising plus signs
-    Template bossUITemplate;            // the boss banner of the boss intro
+// them; an empty one is skipped. The part the battle and the screens between matches reach
+// through the match view is its base.
+struct MatchSceneRefs : MatchViewRefs {
+    Handle<Transform> colorTrans;  // parent of splashes, blood and explosions
+    Template bossUITemplate;       // the boss banner of the boss intro
     Handle<SceneObject> startupPanel, dragToAimPanel, scoreboardPanel, opponentIDPanel,
         powerGaugePanel, victoryPanel, victoryBossPanel, lossPanel, ratingPanel;
-    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj, hatUnlockProgressShadeObj;
-    Handle<Transform> canvas, shadeTransf;
+    Handle<SceneObject> victoryShadeObj, lossShadeObj, chestroomShadeObj;
     Handle<Button> rematchButton;
     Handle<RectTransform> powerPointer;
     Handle<RectTransform> opponentIDRect;

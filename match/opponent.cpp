@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "arena/level_builder.h"
+#include "arena/map.h"
+#include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
 #include "engine/log.h"
@@ -11,12 +14,9 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "match/ball.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
-#include "match/object_pool.h"
 #include "match/player.h"
+#include "record/g_system.h"
 
 namespace hb {
 

@@ -1,5 +1,6 @@
 #include "match/player.h"
 
+#include "arena/object_pool.h"
 #include "engine/input.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
@@ -7,9 +8,8 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "match/ball.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
-#include "match/object_pool.h"
+#include "record/g_system.h"
 
 namespace hb {
 

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/execution_order.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
 #include "framework/singletons/singleton_mono.h"

@@ -7,9 +7,9 @@
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
 #include "match/player.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {

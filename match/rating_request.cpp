@@ -2,9 +2,9 @@
 
 #include "engine/external_link.h"
 #include "engine/log.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
 #include "progression/ui_manager.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 // The one-time rating request after the first win of level 2, and the store page it opens.

@@ -7,7 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "match/game_manager.h"
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 namespace hb {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "arena/match_view.h"
 #include "engine/int_math.h"
 #include "engine/random.h"
 #include "engine/render/animator.h"
@@ -12,10 +13,9 @@
 #include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
 #include "progression/chest.h"
 #include "progression/rare_item_unlock.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {
@@ -282,7 +282,7 @@ void ChestroomManager::AdsFailure3Keys() {
 
 void ChestroomManager::ExitChestroom() {
     if (RaycastBlock()) return;
-    GameManager& gm = GameManager::Required();
+    MatchView& gm = MatchView::Required();
     if (GSystem::Record().level == 2) {
         // The first tournament has just been won: the shop opens; loading it ends the room.
         gm.GoToShop();

@@ -9,7 +9,7 @@
 #include "engine/handle.h"
 #include "engine/routine.h"
 #include "framework/singletons/singleton_mono.h"
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 namespace hb {
 

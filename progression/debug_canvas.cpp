@@ -1,14 +1,14 @@
 #include "progression/debug_canvas.h"
 
+#include "arena/match_view.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
-#include "match/user_data.h"
 #include "progression/shop_manager.h"
+#include "record/g_system.h"
+#include "record/user_data.h"
 
 namespace hb {
 
@@ -35,7 +35,7 @@ void DebugCanvas::GetMoney() {
     UserData& record = GSystem::Record();
     record.AddMoney(kMoney);
     GSystem::SaveUserData();
-    if (GameManager* gm = GameManager::Instance()) {
+    if (MatchView* gm = MatchView::Instance()) {
         gm->UpdateMoneyText();
     } else if (ShopManager* shop = ShopManager::Instance()) {
         shop->UpdateMoneyUI();
@@ -73,24 +73,24 @@ void DebugCanvas::LoseMatch() {
 
 void DebugCanvas::EndMatch(bool won) {
     SoundManager::Play_btnClick();
-    GameManager* gm = GameManager::Instance();
-    if (!gm || gm->phase > GameManager::kFight) return;
+    MatchView* gm = MatchView::Instance();
+    if (!gm || gm->phase > MatchView::kFight) return;
     gm->HideStartPanels();
-    gm->EndLevel(won ? GameManager::kWin : GameManager::kLoss, 0, 0);
+    gm->EndLevel(won ? MatchView::kWin : MatchView::kLoss, 0, 0);
 }
 
 void DebugCanvas::NextMatch() {
     SoundManager::Play_btnClick();
-    if (GameManager* gm = GameManager::Instance()) gm->NextLevel();
+    if (MatchView* gm = MatchView::Instance()) gm->NextLevel();
 }
 
 void DebugCanvas::TurnUIOff() {
     SoundManager::Play_btnClick();
     uiOff = !uiOff;
-    GameManager* gm = GameManager::Instance();
+    MatchView* gm = MatchView::Instance();
     if (!gm) return;
-    if (Transform* shade = gm->refs.shadeTransf.Get()) shade->gameObject().SetActive(!uiOff);
-    if (Transform* canvas = gm->refs.canvas.Get()) canvas->gameObject().SetActive(!uiOff);
+    if (Transform* shade = gm->ViewRefs().shadeTransf.Get()) shade->gameObject().SetActive(!uiOff);
+    if (Transform* canvas = gm->ViewRefs().canvas.Get()) canvas->gameObject().SetActive(!uiOff);
 }
 
 void DebugCanvas::ShowDebugString(const std::string& str) {

@@ -116,8 +116,8 @@ public:
     void Star(vec2 center, float outer, float inner, int points, float angle, Color color) const {
         std::vector<vec2> pts;
         for (int i = 0; i < 2 * points; ++i) {
-            const float a = (angle + 180.0f * static_cast<float>(i) / static_cast<float>(points)) *
-                            kPi / 180.0f;
+            const float a =
+                glm::radians(angle + 180.0f * static_cast<float>(i) / static_cast<float>(points));
             const float r = i % 2 == 0 ? outer : inner;
             pts.push_back(center + r * vec2(std::cos(a), std::sin(a)));
         }
@@ -168,7 +168,10 @@ void US(const Painter& f) {
     const Color red = Rgb(0xB22234), blue = Rgb(0x3C3B6E);
     const float stripe = H / 13;
     f.Fill(kWhite);
-    for (int i = 0; i < 13; i += 2) f.Rect({0, H - stripe * (i + 1)}, {W, H - stripe * i}, red);
+    for (int i = 0; i < 13; i += 2) {
+        const float k = static_cast<float>(i);
+        f.Rect({0, H - stripe * (k + 1)}, {W, H - stripe * k}, red);
+    }
     const vec2 lo{0, H - 7 * stripe}, hi{60, H};
     f.Rect(lo, hi, blue);
     for (int row = 0; row < 9; ++row) {
@@ -242,7 +245,7 @@ void CN(const Painter& f) {
     const vec2 small[] = {{50, 90}, {60, 80}, {60, 66}, {50, 56}};
     for (vec2 s : small) {
         const vec2 d = glm::normalize(vec2(25, 75) - s);
-        f.Star(s, 5, 2, 5, std::atan2(d.y, d.x) * 180.0f / kPi, yellow);
+        f.Star(s, 5, 2, 5, glm::degrees(std::atan2(d.y, d.x)), yellow);
     }
 }
 
@@ -306,7 +309,10 @@ void GR(const Painter& f) {
     const Color blue = Rgb(0x0D5EAF);
     f.Fill(kWhite);
     const float stripe = H / 9;
-    for (int i = 0; i < 9; i += 2) f.Rect({0, H - stripe * (i + 1)}, {W, H - stripe * i}, blue);
+    for (int i = 0; i < 9; i += 2) {
+        const float k = static_cast<float>(i);
+        f.Rect({0, H - stripe * (k + 1)}, {W, H - stripe * k}, blue);
+    }
     const vec2 lo{0, H - 5 * stripe}, hi{5 * stripe, H};
     f.Rect(lo, hi, blue);
     f.Rect({2 * stripe, lo.y}, {3 * stripe, hi.y}, kWhite);

@@ -6,7 +6,7 @@
 #include "engine/http/http_client.h"
 #include "engine/log.h"
 #include "engine/ui/image.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {

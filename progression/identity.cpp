@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "match/g_system.h"
 #include "progression/geo_country.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "arena/match_view.h"
 #include "battle/global_assets.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/image.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
 #include "progression/ui_manager.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {
@@ -102,7 +102,7 @@ Routine RareItemUnlock::IPlayRareItemProgressAnim(bool boss, ItemPair item, int 
     Show(rareItemProgressPanel, false);
     co_await Seconds(kAfterPanelPause);
     if (RatingDue()) {
-        GameManager::Required().OpenRatingPanel();
+        MatchView::Required().OpenRatingPanel();
     } else {
         ShowVictoryFor(UIManager::StageJustWon(), boss);
     }
@@ -136,7 +136,7 @@ Routine RareItemUnlock::IOpenRareItemUnlockPanel(ItemPair itemData, bool hasAds,
     // The video route presents an earned rare item, reserved again unless none was left.
     Show(allCollectedObj, hasAds && !GSystem::Record().HasRareItem());
     co_await Seconds(delay);
-    Show(GameManager::Required().refs.hatUnlockProgressShadeObj, true);
+    Show(MatchView::Required().ViewRefs().hatUnlockProgressShadeObj, true);
     Show(rareItemUnlockPanel, true);
     if (hasAds) {
         co_await Seconds(kLaterButtonDelay);
@@ -153,14 +153,14 @@ Routine RareItemUnlock::ICloseRareItemUnlockPanel(float delay) {
     if (Transform* item = shownItem_.Get()) item->gameObject().SetActive(false);
     shownItem_.Reset();
     Show(rareItemUnlockPanel, false);
-    Show(GameManager::Required().refs.hatUnlockProgressShadeObj, false);
+    Show(MatchView::Required().ViewRefs().hatUnlockProgressShadeObj, false);
     raycastBlock_ = false;
     if (RatingDue()) {
-        GameManager::Required().OpenRatingPanel();
+        MatchView::Required().OpenRatingPanel();
         co_return;
     }
     // In the chest room the item panel closes onto the room itself.
-    if (GameManager::Required().phase != GameManager::kResult) co_return;
+    if (MatchView::Required().phase != MatchView::kResult) co_return;
     co_await Seconds(kBeforeVictoryPanel);
     const int stageWon = UIManager::StageJustWon();
     ShowVictoryFor(stageWon, stageWon == UserData::kBossStage);

@@ -18,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {

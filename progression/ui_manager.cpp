@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb {
 namespace {

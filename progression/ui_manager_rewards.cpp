@@ -1,11 +1,11 @@
+#include "arena/match_view.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "framework/sound/sound_manager.h"
-#include "match/g_system.h"
-#include "match/game_manager.h"
 #include "progression/ui_manager.h"
+#include "record/g_system.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {
@@ -85,7 +85,7 @@ Routine UIManager::IGetBackToGame(float delay) {
         AdManager::Interstitial_Show();
     }
     const UserData& record = GSystem::Record();
-    GameManager::Required().PrepareLevel(record.level, record.stage);
+    MatchView::Required().PrepareLevel(record.level, record.stage);
 }
 
 }  // namespace hb

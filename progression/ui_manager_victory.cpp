@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "match/user_data.h"
 #include "progression/ui_manager.h"
+#include "record/user_data.h"
 
 namespace hb {
 namespace {

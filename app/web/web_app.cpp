@@ -16,7 +16,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
-#include "scenes/pause_menu.h"
+#include "scenes/shared/pause_menu.h"
 #include "services/ads/ad_manager.h"
 
 namespace hb {

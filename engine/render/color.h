@@ -16,8 +16,8 @@ struct Color {
     float a = 1.0f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
-        : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red_, float green_, float blue_, float alpha_ = 1.0f)
+        : r(red_), g(green_), b(blue_), a(alpha_) {}
 
     static const Color white;
     static const Color black;
@@ -30,8 +30,9 @@ struct Color {
     static const Color clear;
 
     // From 8-bit channels, as colour pickers and theme tables write them.
-    static constexpr Color FromBytes(int red, int green, int blue, int alpha = 255) {
-        return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f};
+    static constexpr Color FromBytes(int red8, int green8, int blue8, int alpha8 = 255) {
+        return {static_cast<float>(red8) / 255.0f, static_cast<float>(green8) / 255.0f,
+                static_cast<float>(blue8) / 255.0f, static_cast<float>(alpha8) / 255.0f};
     }
     // Component-wise interpolation; t is clamped to 0..1.
     static Color Lerp(const Color& from, const Color& to, float t) {

@@ -28,7 +28,7 @@ class Selectable;
 // sees the UI as it is at that moment.
 class EventSystem final : public Component {
 public:
-    static constexpr int kExecutionOrder = ExecutionOrder::GameManager - 100;
+    static constexpr int kExecutionOrder = ExecutionOrder::Game - 100;
 
     // The enabled event system of the scene, or nullptr.
     static EventSystem* current();

@@ -83,16 +83,16 @@ float MyUtils::DistancePointLine(const glm::vec3& point, const glm::vec3& lineSt
 }
 
 float MyUtils::AngleBetween(const glm::vec3& a, const glm::vec3& b) {
-    return std::abs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)) * 57.295776f;
+    return glm::degrees(std::abs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)));
 }
 
 glm::quat MyUtils::GetRotationByDir(const glm::vec3& dir) {
-    const float degrees = -std::atan2(dir.x, dir.y) * 57.295776f;
+    const float degrees = -glm::degrees(std::atan2(dir.x, dir.y));
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
 }
 
 glm::quat MyUtils::GetRotationByDir3D(const glm::vec3& dir) {
-    const float degrees = -std::atan2(dir.x, dir.z) * 57.295776f;
+    const float degrees = -glm::degrees(std::atan2(dir.x, dir.z));
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
 

@@ -150,7 +150,8 @@ std::string RegisterGroundMesh(Kind kind) {
             const bool rim = std::abs(x) == 5 || std::abs(z) == 6;
             const Color c = rim ? Color::Lerp(look.patchAlt, look.rim, 0.35f)
                                 : ((x + z) % 2 == 0 ? look.patch : look.patchAlt);
-            AddGroundCell(mb, kind, x - 0.5f, z - 0.5f, x + 0.5f, z + 0.5f, c, true);
+            const float cx = static_cast<float>(x), cz = static_cast<float>(z);
+            AddGroundCell(mb, kind, cx - 0.5f, cz - 0.5f, cx + 0.5f, cz + 0.5f, c, true);
         }
     }
     const float hx = L::kPatchHalfX, hz = L::kPatchHalfZ;

@@ -23,17 +23,17 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "match/game_manager.h"
-#include "match/user_data.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
 #include "progression/rare_item_unlock.h"
+#include "record/user_data.h"
 #include "scenes/content/glow_burst.h"
 #include "scenes/content/gradient_backdrop.h"
 #include "scenes/content/skin_looks.h"
-#include "scenes/gameplay/effect_pools.h"
-#include "scenes/gameplay/fighter_body.h"
-#include "scenes/gameplay/gameplay_tuning.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/fighter_body.h"
+#include "scenes/shared/gameplay_tuning.h"
+#include "scenes/shared/pooled_burst.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "progression/geo_country.h"
 #include "scenes/gameplay/result_panels_parts.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {
@@ -70,7 +70,7 @@ void BuildCard(CountryPicker& picker, GeoCountry& geo, Transform& startPanel) {
     shade.gameObject().AddComponent<Image>("", kShade).raycastTarget = true;
     picker.card = shade.gameObject();
     const int rows = (static_cast<int>(geo.flagSprites.size()) + kColumns - 1) / kColumns;
-    const float gridHeight = rows * kCell.y;
+    const float gridHeight = static_cast<float>(rows) * kCell.y;
     Image& card = UiBlocker("countryCard", &shade.transform(),
                             {{0.5f, 0.5f}, {0, 0}, {1000, gridHeight + 380}}, "panel", kCard);
     Transform* body = &card.transform();
@@ -82,8 +82,8 @@ void BuildCard(CountryPicker& picker, GeoCountry& geo, Transform& startPanel) {
     const float left = -0.5f * (kColumns - 1) * kCell.x;
     for (size_t i = 0; i < geo.flagSprites.size(); ++i) {
         const std::string& code = geo.flagSprites[i];
-        const int col = static_cast<int>(i) % kColumns;
-        const int row = static_cast<int>(i) / kColumns;
+        const float col = static_cast<float>(static_cast<int>(i) % kColumns);
+        const float row = static_cast<float>(static_cast<int>(i) / kColumns);
         Button& flag = UiImageButton(
             "countryFlag" + code, body,
             {{0.5f, 1.0f}, {left + col * kCell.x, -160 - row * kCell.y}, kFlag, {0.5f, 1.0f}},

@@ -15,7 +15,7 @@
 #include "progression/identity.h"
 #include "progression/identity_settings.h"
 #include "scenes/gameplay/country_picker.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arena/map.h"
 #include "battle/fighter.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
@@ -13,9 +14,8 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "match/bomb.h"
-#include "match/map.h"
 #include "match/map_data.h"
-#include "scenes/gameplay/fighter_body.h"
+#include "scenes/shared/fighter_body.h"
 
 namespace hb {
 namespace {
@@ -85,7 +85,8 @@ void BuildFighters(const MapData& data, Transform& parent, const Transform& boxe
         float y = floorY;
         for (int index : f.boxes) {
             const MapBoxData& b = data.boxes[index];
-            if (std::abs(f.x - b.x) < 0.5f && std::abs(f.z - b.z) < 0.5f) {
+            if (std::abs(f.x - static_cast<float>(b.x)) < 0.5f &&
+                std::abs(f.z - static_cast<float>(b.z)) < 0.5f) {
                 y = floorY + static_cast<float>(b.height) * boxHeight;
             }
         }

@@ -14,7 +14,7 @@
 #include "progression/flags.h"
 #include "scenes/gameplay/identity_panels.h"
 #include "scenes/gameplay/start_panel_fit.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

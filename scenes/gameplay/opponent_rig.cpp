@@ -5,8 +5,8 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "match/opponent.h"
-#include "scenes/gameplay/fighter_body.h"
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/fighter_body.h"
+#include "scenes/shared/gameplay_tuning.h"
 
 namespace hb {
 

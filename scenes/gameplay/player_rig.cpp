@@ -7,7 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "match/player.h"
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/gameplay_tuning.h"
 
 namespace hb {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "arena/plus1.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh.h"
@@ -14,9 +15,8 @@
 #include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "match/ball.h"
-#include "match/plus1.h"
 #include "scenes/gameplay/pooled_effect.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

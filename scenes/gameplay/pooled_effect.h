@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/pool_object.h"
 #include "engine/handle.h"
 #include "engine/render/color.h"
-#include "match/pool_object.h"
 
 namespace hb {
 

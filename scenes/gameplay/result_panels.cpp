@@ -49,8 +49,8 @@ Button& CallToAction(const std::string& name, Transform* parent, const UiPlace& 
     if (!icon.empty()) {
         const float side = place.size.y * 0.62f;
         UiImage(name + "Icon", &button.transform(), {{0.0f, 0.5f}, {34, 8}, {side, side}}, icon);
-        Transform& label = button.transform().GetChild(0);
-        if (RectTransform* rt = label.gameObject().GetComponent<RectTransform>()) {
+        Transform& caption = button.transform().GetChild(0);
+        if (RectTransform* rt = caption.gameObject().GetComponent<RectTransform>()) {
             rt->SetAnchoredPosition({side * 0.4f, 6.0f});
         }
     }

@@ -12,10 +12,10 @@
 #include "engine/ui/text.h"
 #include "framework/tween/ui_motion.h"
 #include "match/game_manager.h"
-#include "match/user_data.h"
 #include "progression/rare_item_unlock.h"
+#include "record/user_data.h"
 #include "scenes/gameplay/result_panels_parts.h"
-#include "scenes/shop/item_icons.h"
+#include "scenes/shared/item_icons.h"
 
 namespace hb::result_ui {
 namespace {

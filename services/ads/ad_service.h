@@ -106,7 +106,7 @@ public:
     void Update() override { DeliverPending(); }
     // Runs before the game's managers so that what an event changes is in place when
     // they step.
-    int ExecutionOrder() const override { return ExecutionOrder::GameManager - 50; }
+    int ExecutionOrder() const override { return ExecutionOrder::Game - 50; }
 
 protected:
     enum class Event : uint8_t {

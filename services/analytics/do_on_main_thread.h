@@ -29,7 +29,7 @@ public:
     static void RunPending();
 
     // Runs before the game's managers, so what a completion changes is in place when they step.
-    int ExecutionOrder() const override { return ExecutionOrder::GameManager - 60; }
+    int ExecutionOrder() const override { return ExecutionOrder::Game - 60; }
 
 protected:
     void Start() override;

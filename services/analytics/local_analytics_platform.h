@@ -71,7 +71,7 @@ public:
 
     // Before DoOnMainThread: what the check's worker queued is settled before the queue is
     // drained in the same frame, so the frame that sees it never depends on the worker's pace.
-    int ExecutionOrder() const override { return ExecutionOrder::GameManager - 70; }
+    int ExecutionOrder() const override { return ExecutionOrder::Game - 70; }
 
 protected:
     void Awake() override;

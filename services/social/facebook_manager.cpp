@@ -47,8 +47,8 @@ void FacebookManager::OnInitComplete() {
     Handle<FacebookManager> self(*this);
     s->RefreshCurrentAccessToken([self] {
         FacebookManager* m = self.Get();
-        SocialSdk* sdk = m ? m->sdk.Get() : nullptr;
-        if (sdk != nullptr && sdk->IsLoggedIn())
+        SocialSdk* social = m ? m->sdk.Get() : nullptr;
+        if (social != nullptr && social->IsLoggedIn())
             m->InitProfileInfo(nullptr, std::nullopt, -1, nullptr);
     });
 }

@@ -21,7 +21,7 @@
 
 #include "engine/preference_store.h"
 #include "kill_count.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 #include "run_game.h"
 #include "store_probe.h"
 

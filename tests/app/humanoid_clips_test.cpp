@@ -5,7 +5,7 @@
 #include "app/render/humanoid_poses.h"
 #include "battle/boss.h"
 #include "engine/render/animator_controller.h"
-#include "scenes/gameplay/fighter_body.h"
+#include "scenes/shared/fighter_body.h"
 
 namespace hb::test {
 namespace {

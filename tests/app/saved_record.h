@@ -13,8 +13,8 @@
 
 #include "engine/json_record.h"
 #include "engine/preference_store.h"
-#include "match/g_system.h"
-#include "match/user_data.h"
+#include "record/g_system.h"
+#include "record/user_data.h"
 #include "run_game.h"
 
 namespace hb::test {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/plus1.h"
 #include "battle/default_skin.h"
 #include "battle/emoji.h"
 #include "battle/fight_manager.h"
@@ -16,7 +17,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "match/match_fixture.h"
-#include "match/plus1.h"
 
 namespace hb::test {
 

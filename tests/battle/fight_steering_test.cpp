@@ -11,9 +11,9 @@ namespace {
 
 class SteeringTest : public BattleTest {
 protected:
-    float Degrees(const glm::vec3& v) { return std::atan2(v.z, v.x) * 57.29578f; }
+    float Degrees(const glm::vec3& v) { return glm::degrees(std::atan2(v.z, v.x)); }
     glm::vec3 Heading(float degrees) {
-        const float a = degrees * 0.017453292f;
+        const float a = glm::radians(degrees);
         return {std::cos(a), 0, std::sin(a)};
     }
 };

@@ -14,8 +14,8 @@ class SceneTest : public EngineTest {};
 
 TEST_F(SceneTest, FrameOrderFollowsExecutionOrderThenCreation) {
     Make("late").AddComponent<Recorder>(j, "other");
-    Make("fighter").AddComponent<Recorder>(j, "fighter", ExecutionOrder::Fighter);
-    Make("gm").AddComponent<Recorder>(j, "gm", ExecutionOrder::GameManager);
+    Make("fighter").AddComponent<Recorder>(j, "fighter", ExecutionOrder::Default - 100);
+    Make("gm").AddComponent<Recorder>(j, "gm", ExecutionOrder::Game);
     Make("other2").AddComponent<Recorder>(j, "other2");
     j.lines.clear();
     Frames(1);
@@ -163,6 +163,8 @@ TEST_F(SceneTest, DereferencingAnEmptyOrStaleHandleStopsDebugBuildsWithAMessage)
     GTEST_SKIP() << "death tests need child processes, which WebAssembly has not";
 #elif defined(NDEBUG)
     GTEST_SKIP() << "the check is in debug builds only";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this build's googletest has no death tests (WebAssembly)";
 #else
     Handle<SceneObject> empty;
     EXPECT_DEATH(empty->SetActive(false), "dereference of an empty Handle");
@@ -193,7 +195,7 @@ TEST_F(SceneTest, DeferredDestroyWaitsForFrameEndImmediateActsNow) {
     for (bool immediate : {false, true}) {
         j.lines.clear();
         SceneObject& victim = Make("victim");
-        victim.AddComponent<Recorder>(j, "v", ExecutionOrder::Fighter);
+        victim.AddComponent<Recorder>(j, "v", ExecutionOrder::Default - 100);
         SceneObject& killerObj = Make("killer");
         auto& killer = killerObj.AddComponent<Killer>();
         killer.victim = victim;

@@ -305,6 +305,8 @@ TEST_F(SingletonsTest, DontDestroyOnloadMarksBeforeTheFirstFrame) {
 
 // A manager the scene must have made: asked for while missing, it stops the game with a
 // message naming it and the scene builder that makes it, instead of a crash through nullptr.
+// (A death test: the WebAssembly build's googletest has none.)
+#if GTEST_HAS_DEATH_TEST
 class Wired : public SingletonMono<Wired> {
 public:
     static constexpr const char* kTypeName = "Wired";
@@ -322,6 +324,7 @@ TEST_F(SingletonsTest, ARequiredManagerThatIsMissingStopsNamingItsSceneBuilder) 
     EXPECT_DEATH(Wired::Required(), "Wired is missing");
 #endif
 }
+#endif
 
 }  // namespace
 }  // namespace hb

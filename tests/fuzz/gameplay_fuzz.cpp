@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "fuzz_support.h"
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/gameplay_tuning.h"
 
 namespace {
 hb::fuzz::ScratchCleanup cleanup;

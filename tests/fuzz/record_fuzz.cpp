@@ -3,8 +3,8 @@
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "fuzz_support.h"
-#include "match/g_system.h"
-#include "match/user_data.h"
+#include "record/g_system.h"
+#include "record/user_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,12 +15,14 @@
 #include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 #include "engine/scene_registry.h"
 #include "engine/store_damage.h"
 #include "framework/sound/sound_manager.h"
 #include "match/game_manager.h"
 #include "match/record_fixture.h"
-#include "match/unreadable_record.h"
+#include "record/unreadable_record.h"
 
 namespace hb {
 namespace {
@@ -412,11 +414,28 @@ TEST_F(GSystemTest, TheRecordAskedForBeforeAnyGSystemLoadedOneStopsWithAMessage)
 }
 
 // A match manager missing from the scene names itself and the builder that should have made
-// it.
+// it; so does the match view the battle and the screens between matches ask for, which
+// names the controller behind it.
 TEST(RequiredManagers, AMissingMatchManagerStopsNamingTheBuilderThatMakesIt) {
     ASSERT_EQ(GameManager::Instance(), nullptr);
+    ASSERT_EQ(MatchView::Instance(), nullptr);
     EXPECT_DEATH(GameManager::Required(), "GameManager is missing.*BuildGameManager");
+    EXPECT_DEATH(MatchView::Required(), "GameManager is missing.*BuildGameManager");
     EXPECT_DEATH(FightManager::Required(), "FightManager is missing.*BuildFightManager");
+}
+
+// The view is the registered controller while it lives, and reads empty again once its
+// object is destroyed, so a reloaded scene cannot reach the old match through it.
+TEST(RequiredManagers, TheMatchViewIsTheLiveControllerAndGoesWithIt) {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("GameManager");
+    GameManager& gm = object.AddComponent<GameManager>();
+    EXPECT_EQ(&MatchView::Required(), static_cast<MatchView*>(&gm));
+    gm.phase = GameManager::kFight;
+    EXPECT_EQ(MatchView::Required().phase, MatchView::kFight);
+    scene.DestroyImmediate(object);
+    EXPECT_EQ(MatchView::Instance(), nullptr);
+    EXPECT_DEATH(MatchView::Required(), "GameManager is missing");
 }
 
 }  // namespace

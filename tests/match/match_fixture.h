@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "arena/level_builder.h"
+#include "arena/map.h"
+#include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
@@ -12,9 +15,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
-#include "match/object_pool.h"
 #include "match/opponent.h"
 #include "match/player.h"
 #include "match/record_fixture.h"

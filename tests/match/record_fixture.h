@@ -3,7 +3,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 namespace hb::test {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "arena/plus1.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -10,7 +11,6 @@
 #include "match/ball.h"
 #include "match/bomb.h"
 #include "match/match_fixture.h"
-#include "match/plus1.h"
 
 namespace hb::test {
 namespace {

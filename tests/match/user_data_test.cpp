@@ -1,4 +1,4 @@
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "match/record_fixture.h"
-#include "match/storage_data_base.h"
+#include "record/storage_data_base.h"
 
 namespace hb {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "match/g_system.h"
 #include "match/game_manager.h"
+#include "record/g_system.h"
 #include "scenes_fixture.h"
 
 namespace hb::test {

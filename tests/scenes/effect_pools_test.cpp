@@ -17,7 +17,7 @@
 #include "match/game_manager.h"
 #include "progression/chest.h"
 #include "progression/chestroom_manager.h"
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/gameplay_tuning.h"
 #include "scenes_fixture.h"
 
 namespace hb::test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "arena/level_builder.h"
+#include "arena/map.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -10,8 +12,6 @@
 #include "engine/transform.h"
 #include "engine/ui/ui_query.h"
 #include "match/game_manager.h"
-#include "match/level_builder.h"
-#include "match/map.h"
 #include "progression/chestroom_manager.h"
 #include "progression/rare_item_unlock.h"
 #include "scenes_fixture.h"

@@ -14,7 +14,7 @@
 #include "framework/sound/sound_manager.h"
 #include "match/game_manager.h"
 #include "match/player.h"
-#include "scenes/pause_menu.h"
+#include "scenes/shared/pause_menu.h"
 #include "scenes_fixture.h"
 
 namespace hb::test {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "arena/object_pool.h"
+#include "arena/plus1.h"
+#include "arena/pool_object.h"
 #include "engine/engine_fixture.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
@@ -19,9 +22,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "match/ball.h"
-#include "match/object_pool.h"
-#include "match/plus1.h"
-#include "match/pool_object.h"
 
 namespace hb::test {
 namespace {

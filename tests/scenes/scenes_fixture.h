@@ -9,8 +9,8 @@
 #include "engine/resources.h"
 #include "engine/scene_registry.h"
 #include "engine/ui/ui_query.h"
-#include "match/g_system.h"
 #include "match/record_fixture.h"
+#include "record/g_system.h"
 #include "scenes/scene_catalog.h"
 
 namespace hb::test {

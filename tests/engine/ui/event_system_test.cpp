@@ -136,7 +136,7 @@ TEST_F(EventSystemTest, ClicksLandBeforeGameManagersUpdate) {
         bool* clicked;
         bool sawClick = false;
         explicit Manager(bool* c) : clicked(c) {}
-        int ExecutionOrder() const override { return ExecutionOrder::GameManager; }
+        int ExecutionOrder() const override { return ExecutionOrder::Game; }
         void Update() override {
             if (Input::GetMouseButtonUp() && *clicked) sawClick = true;
         }

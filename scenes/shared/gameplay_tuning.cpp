@@ -1,4 +1,4 @@
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/gameplay_tuning.h"
 
 #include <cmath>
 #include <fstream>

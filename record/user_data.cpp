@@ -1,4 +1,4 @@
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 #include <algorithm>
 
@@ -64,13 +64,13 @@ ItemPair UserData::GetRandomRareItem() const {
     return {slot, k};
 }
 
-void UserData::UpdateRareProgress(int level, int stage) {
+void UserData::UpdateRareProgress(int wonLevel, int wonStage) {
     if (!HasRareItem()) return;
-    if (Ordinal(level, stage) < Ordinal(rareItemLevel, rareItemStage)) return;
+    if (Ordinal(wonLevel, wonStage) < Ordinal(rareItemLevel, rareItemStage)) return;
     // The mark is the next position; after the last level's boss it stands one level past the
     // cap, where a loaded record may hold it too.
-    rareItemLevel = stage < 4 ? level : SaturatingAdd(level, 1, 1, maxLevel + 1);
-    rareItemStage = stage < 4 ? stage + 1 : stage - 3;
+    rareItemLevel = wonStage < 4 ? wonLevel : SaturatingAdd(wonLevel, 1, 1, maxLevel + 1);
+    rareItemStage = wonStage < 4 ? wonStage + 1 : wonStage - 3;
     // A stored record may hold any number; the nodes are five.
     rareItemProgress = (std::clamp(rareItemProgress, 0, 4) + 1) % 5;
     if (rareItemProgress != 0) return;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <sstream>
 
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 // The rules that bring a loaded record back into the shape every other rule relies on:
 // level 1..maxLevel, stage 1..4, money 0..maxMoney, elo minElo..maxElo; every item cell 0..3,

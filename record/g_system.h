@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "framework/singletons/singleton_mono_persistent.h"
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 namespace hb {
 

@@ -1,13 +1,13 @@
-#include "scenes/shop/item_icons.h"
+#include "scenes/shared/item_icons.h"
 
 #include <cmath>
 
 #include "engine/render/mesh.h"
 #include "engine/render/sprite_registry.h"
 #include "match/game_manager.h"
-#include "match/user_data.h"
+#include "record/user_data.h"
 #include "scenes/content/skin_looks.h"
-#include "scenes/gameplay/fighter_body.h"
+#include "scenes/shared/fighter_body.h"
 
 namespace hb {
 

@@ -1,14 +1,14 @@
-#include "match/level_builder.h"
+#include "arena/level_builder.h"
 
 #include <cstdint>
 
+#include "arena/map.h"
 #include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
-#include "match/map.h"
-#include "match/user_data.h"
+#include "record/user_data.h"
 
 namespace hb {
 

@@ -1,10 +1,10 @@
-#include "match/object_pool.h"
+#include "arena/object_pool.h"
 
+#include "arena/pool_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
-#include "match/pool_object.h"
 
 namespace hb {
 

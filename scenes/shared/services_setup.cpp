@@ -1,4 +1,4 @@
-#include "scenes/gameplay/services_setup.h"
+#include "scenes/shared/services_setup.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
-#include "match/g_system.h"
+#include "record/g_system.h"
 #include "services/ads/ad_setup.h"
 #include "services/ads/simulated_ad_service.h"
 #include "services/analytics/analytics_settings.h"

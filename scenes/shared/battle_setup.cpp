@@ -1,4 +1,4 @@
-#include "scenes/gameplay/battle_setup.h"
+#include "scenes/shared/battle_setup.h"
 
 #include <algorithm>
 #include <string>
@@ -19,13 +19,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "match/game_manager.h"
-#include "match/user_data.h"
+#include "record/user_data.h"
 #include "scenes/content/glow_burst.h"
 #include "scenes/content/skin_looks.h"
-#include "scenes/gameplay/effect_pools.h"
-#include "scenes/gameplay/fighter_body.h"
-#include "scenes/gameplay/gameplay_tuning.h"
-#include "scenes/shop/item_icons.h"
+#include "scenes/shared/fighter_body.h"
+#include "scenes/shared/gameplay_tuning.h"
+#include "scenes/shared/item_icons.h"
+#include "scenes/shared/pooled_burst.h"
 
 namespace hb {
 namespace {

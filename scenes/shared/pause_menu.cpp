@@ -1,4 +1,4 @@
-#include "scenes/pause_menu.h"
+#include "scenes/shared/pause_menu.h"
 
 #include <string>
 
@@ -16,8 +16,8 @@
 #include "engine/ui/text.h"
 #include "framework/gui/gui_manager_base.h"
 #include "framework/sound/sound_manager.h"
-#include "scenes/gameplay/result_panels_parts.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
+#include "scenes/shared/ui_palette.h"
 
 namespace hb {
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/gameplay/fighter_body.h"
+#include "scenes/shared/fighter_body.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "match/unreadable_record.h"
+#include "record/unreadable_record.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 #include "engine/scene_object.h"
 #include "engine/transform.h"

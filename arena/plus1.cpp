@@ -1,4 +1,4 @@
-#include "match/plus1.h"
+#include "arena/plus1.h"
 
 #include "engine/scene_object.h"
 #include "engine/time.h"

@@ -1,4 +1,4 @@
-#include "scenes/debug_panel.h"
+#include "scenes/shared/debug_panel.h"
 
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 #include "progression/debug_canvas.h"
 #include "progression/debug_gui.h"
 #include "progression/show_debug_ui_button.h"
-#include "scenes/gameplay/ui_build.h"
+#include "scenes/shared/ui_build.h"
 
 namespace hb {
 namespace {

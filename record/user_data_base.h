@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/storage_data_base.h"
+#include "record/storage_data_base.h"
 
 namespace hb {
 

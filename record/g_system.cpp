@@ -1,4 +1,4 @@
-#include "match/g_system.h"
+#include "record/g_system.h"
 
 #include "engine/fatal.h"
 #include "engine/log.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/json_record.h"
-#include "match/user_data_base.h"
+#include "record/user_data_base.h"
 
 namespace hb {
 
@@ -107,11 +107,11 @@ public:
     // The draw relies on unlockedItemCounts counting the non-zero cells of each slot.
     ItemPair GetRandomRareItem() const;
 
-    // Records a win of (level, stage). A stage counts once: the mark (rareItemLevel,
+    // Records a win of (wonLevel, wonStage). A stage counts once: the mark (rareItemLevel,
     // rareItemStage) moves past it, so replays after a restart of the tournament do not
     // advance the progress. The fifth node earns the target (state 2) and reserves the next
     // one; with nothing left to reserve rareItem becomes none and progress stops.
-    void UpdateRareProgress(int level, int stage);
+    void UpdateRareProgress(int wonLevel, int wonStage);
 
     // Brings every stored field into its valid range, keeping each value that already is
     // valid, and returns one line per correction (none for a sound record). A loaded record may

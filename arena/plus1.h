@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "arena/pool_object.h"
 #include "engine/handle.h"
-#include "match/pool_object.h"
 
 namespace hb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/gameplay/gameplay_tuning.h"
+#include "scenes/shared/gameplay_tuning.h"
 
 namespace hb {
 

@@ -7,7 +7,7 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
-#include "match/unreadable_record.h"
+#include "record/unreadable_record.h"
 
 namespace hb {
 
