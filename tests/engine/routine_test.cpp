@@ -175,8 +175,6 @@ TEST_F(RoutineTest, AMisusedRoutineHandleStopsDebugBuildsWithAMessage) {
     GTEST_SKIP() << "death tests need child processes, which WebAssembly has not";
 #elif defined(NDEBUG)
     GTEST_SKIP() << "the checks are in debug builds only";
-#elif !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "this build's googletest has no death tests (WebAssembly)";
 #else
     RoutineHandle h = runner.StartRoutine(runner.Ticker());
     EXPECT_DEATH(runner.StopRoutine(RoutineHandle{h.index + 1000, 1}),

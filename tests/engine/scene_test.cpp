@@ -163,8 +163,6 @@ TEST_F(SceneTest, DereferencingAnEmptyOrStaleHandleStopsDebugBuildsWithAMessage)
     GTEST_SKIP() << "death tests need child processes, which WebAssembly has not";
 #elif defined(NDEBUG)
     GTEST_SKIP() << "the check is in debug builds only";
-#elif !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "this build's googletest has no death tests (WebAssembly)";
 #else
     Handle<SceneObject> empty;
     EXPECT_DEATH(empty->SetActive(false), "dereference of an empty Handle");

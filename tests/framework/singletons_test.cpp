@@ -314,15 +314,11 @@ public:
 };
 
 TEST_F(SingletonsTest, ARequiredManagerThatIsMissingStopsNamingItsSceneBuilder) {
-#if !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "death tests need child processes, which WebAssembly has not";
-#else
     EXPECT_DEATH(Wired::Required(), "Wired is missing.*BuildWiredScene makes it");
     Wired& made = Make("wired").AddComponent<Wired>();
     EXPECT_EQ(&Wired::Required(), &made);
     scene->DestroyImmediate(made.gameObject());
     EXPECT_DEATH(Wired::Required(), "Wired is missing");
-#endif
 }
 #endif
 
