@@ -10,6 +10,7 @@
 #include "services/ads/ad_setup.h"
 #include "services/ads/simulated_ad_service.h"
 #include "services/analytics/analytics_settings.h"
+#include "services/analytics/do_on_main_thread.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/analytics/local_analytics_platform.h"
 #include "services/attribution/attribution_log.h"
@@ -81,6 +82,11 @@ void BuildStartup(Scene& scene, AdManager& ads) {
     StartupInputs inputs{Resources::LoadText(kSettingsResource), LoadRemoteDefaults()};
     StartedServices started =
         BuildServiceStartup(scene, platform, social, settings, std::move(inputs));
+    // The queue as well, not only from its own first frame on: a scene loaded before that
+    // frame (a script's first command) would take it, and the services kept here would
+    // wait for their answers for ever.
+    if (DoOnMainThread* queue = DoOnMainThread::Instance())
+        scene.DontDestroyOnLoad(queue->gameObject());
     scene.DontDestroyOnLoad(started.firebase.gameObject());
     scene.DontDestroyOnLoad(started.facebook.gameObject());
     scene.DontDestroyOnLoad(started.initial.gameObject());

@@ -271,10 +271,13 @@ TEST_F(DumpRun, EveryKindOfMomentDumpsToTheSchemaAndFightersWearWhatTheyShould) 
     Json broken = throwing;
     broken["battle"]["fighters"][0].erase("skin");
     broken["balls"][0]["color"] = "red";
-    EXPECT_THAT(
-        CheckSchema(schema, broken),
-        ::testing::UnorderedElementsAre(::testing::HasSubstr("/battle/fighters/0: lacks skin"),
-                                        ::testing::HasSubstr("/balls/0/color: is string")));
+    ASSERT_TRUE(broken["battle"]["fighters"][1].contains("anim"));
+    broken["battle"]["fighters"][1].erase("animTime");  // the two go together
+    EXPECT_THAT(CheckSchema(schema, broken),
+                ::testing::UnorderedElementsAre(
+                    ::testing::HasSubstr("/battle/fighters/0: lacks skin"),
+                    ::testing::HasSubstr("/balls/0/color: is string"),
+                    ::testing::HasSubstr("/battle/fighters/1: has anim but lacks animTime")));
 }
 
 }  // namespace

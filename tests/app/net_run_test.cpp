@@ -17,6 +17,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Headless runs against a service on this machine: a copy of the shipped assets whose
 // settings send the country look-up and the remote configuration to a local server.
@@ -46,7 +47,6 @@ protected:
 
     TempDir dir;
     int runs = 0;
-
 };
 
 // A dump every frame while the answers are out shows the frame each one lands on; the same
@@ -104,6 +104,22 @@ TEST_F(NetRun, WaitNetGivesUpAfterItsTimeout) {
     const GameRun run = Run("frames 1\nwait net 0.02\n");
     EXPECT_EQ(run.status, 3);
     EXPECT_THAT(run.err, HasSubstr("s1.txt:2: outside requests still unanswered after 0.02 s"));
+}
+
+// A scene loaded before the first frame (a script that starts with one) keeps the start-up's
+// services and the queue their answers come back through, so the answers still arrive.
+TEST_F(NetRun, AnswersArriveAfterASceneLoadedBeforeTheFirstFrame) {
+    LocalHttpServer server(
+        {200, R"({"status":"success","countryCode":"FR","delay_show_int_after_int":3})", false});
+    UseServer(server);
+    const GameRun run = Run("scene Gameplay1\nwait net\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, Not(HasSubstr("no DoOnMainThread")));
+    const std::vector<nlohmann::json> dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["record"]["countryCode"], "FR");
+    EXPECT_THAT(dumps[0]["log"].get<std::vector<std::string>>(),
+                Contains(HasSubstr("GameInitialManager->OnRemoteConfigFetchComplete:True")));
 }
 
 }  // namespace

@@ -21,9 +21,20 @@ public:
     explicit Checker(const nlohmann::json& root) : root_(root) {}
 
     void Check(const nlohmann::json& schema, const nlohmann::json& value, const std::string& path) {
-        static const std::set<std::string> kKnown = {
-            "$schema",    "$id",      "$defs", "$ref", "title",   "description",         "type",
-            "properties", "required", "items", "enum", "minimum", "additionalProperties"};
+        static const std::set<std::string> kKnown = {"$schema",
+                                                     "$id",
+                                                     "$defs",
+                                                     "$ref",
+                                                     "title",
+                                                     "description",
+                                                     "type",
+                                                     "properties",
+                                                     "required",
+                                                     "items",
+                                                     "enum",
+                                                     "minimum",
+                                                     "additionalProperties",
+                                                     "dependentRequired"};
         for (const auto& [key, unused] : schema.items()) {
             if (!kKnown.contains(key)) Fault(path, "the checker does not know keyword " + key);
         }
@@ -59,6 +70,16 @@ private:
             for (const auto& name : schema["required"]) {
                 if (!value.contains(name.get<std::string>())) {
                     Fault(path, "lacks " + name.get<std::string>());
+                }
+            }
+        }
+        if (schema.contains("dependentRequired")) {
+            for (const auto& [present, needed] : schema["dependentRequired"].items()) {
+                if (!value.contains(present)) continue;
+                for (const auto& name : needed) {
+                    if (!value.contains(name.get<std::string>())) {
+                        Fault(path, "has " + present + " but lacks " + name.get<std::string>());
+                    }
                 }
             }
         }
