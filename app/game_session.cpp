@@ -16,6 +16,7 @@
 #include "app/script_edits.h"
 #include "app/script_runner.h"
 #include "app/script_social.h"
+#include "app/toast.h"
 #include "arena/object_pool.h"
 #include "battle/fight_manager.h"
 #include "battle/fighter.h"
@@ -355,6 +356,9 @@ int GameSession::RunHeadless() {
     for (;;) {
         switch (RunFrame()) {
             case Outcome::Ran:
+                // A script's `key f12` saves as the key does in a window.
+                if (Input::GetKeyDown(KeyCode::F12))
+                    SaveKeyScreenshot(options_.width, options_.height);
                 break;
             case Outcome::ScriptFinished:
             case Outcome::Quit:
@@ -362,6 +366,20 @@ int GameSession::RunHeadless() {
             case Outcome::Error:
                 return 3;
         }
+    }
+}
+
+void GameSession::SaveKeyScreenshot(int width, int height) {
+    if (!keyScreenshots_) keyScreenshots_.emplace(options_.dataDir.value_or(DefaultDataDir()));
+    const std::filesystem::path file = keyScreenshots_->uniqueFilename(width, height);
+    std::string err = "screenshot: nothing can draw the frame";
+    // The toast goes up after the capture, so it is not in the picture it announces.
+    if (screenshot_ && screenshot_(file.string(), err)) {
+        Log::Info("screenshot saved to " + file.string());
+        ShowToast(*scene_, "Screenshot saved to " + file.string());
+    } else {
+        Log::Error(err);
+        ShowToast(*scene_, err);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/frame_stats.h"
 #include "app/input_recorder.h"
 #include "app/options.h"
+#include "framework/screenshot/screenshot_names.h"
 
 namespace hb {
 
@@ -47,6 +48,11 @@ public:
     // Runs the script to its end (or to quit) with no window; the exit status of the run.
     int RunHeadless();
 
+    // F12's capture, windowed or headless: the frame as the screenshot hook draws it, at the
+    // size given, into the data directory's screenshots folder under a name not yet taken;
+    // the log and a toast say where it went, or why it could not be taken.
+    void SaveKeyScreenshot(int width, int height);
+
     FrameStats& stats() { return stats_; }
 
     Scene& scene() { return *scene_; }
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<ScriptRunner> runner_;
     std::unique_ptr<Bot> bot_;  // while `bot on`
     std::function<bool(const std::string&, std::string&)> screenshot_;
+    std::optional<ScreenshotNames> keyScreenshots_;  // named on the first F12
     bool scriptDone_ = false;
     uint32_t seed_ = 0;       // the one the run started with
     InputRecorder recorder_;  // while --record

@@ -191,6 +191,8 @@ constexpr std::array kKeys = {
 };
 
 constexpr std::string_view kScriptReference = "docs/automation.md";
+// Where the install rules put it, relative to the prefix (a prefix can move, so no more).
+constexpr std::string_view kInstalledScriptReference = "share/doc/huebrawl/automation.md";
 
 const OptionSpec* FindSpec(std::string_view name) {
     for (const ShortForm& form : kShortForms) {
@@ -322,7 +324,9 @@ std::string UsageText() {
     }
     text += "\nScript commands (frames, tap, drag, key, dump, screenshot, ...) are described in\n";
     text += kScriptReference;
-    text += ".\n";
+    text += " of the sources; an install keeps it as\n";
+    text += kInstalledScriptReference;
+    text += " under its prefix.\n";
     return text;
 }
 
@@ -391,7 +395,9 @@ std::string ManPageText() {
     text += "the saved progress (\\fI~/.local/share/huebrawl\\fR when XDG_DATA_HOME is unset)\n";
     text += ".SH SEE ALSO\nThe script commands are described in \\fI";
     text += Roff(kScriptReference);
-    text += "\\fR of the game's sources.\n";
+    text += "\\fR of the game's sources, installed as \\fI";
+    text += Roff(kInstalledScriptReference);
+    text += "\\fR under the prefix.\n";
     return text;
 }
 

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,9 +13,7 @@
 #include "app/game_session.h"
 #include "app/platform/window.h"
 #include "app/render/scene_renderer.h"
-#include "app/toast.h"
 #include "engine/audio/audio.h"
-#include "engine/data_dir.h"
 #include "engine/external_link.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -137,25 +134,6 @@ int RunWindowed(GameSession& session, const Options& options) {
         return 3;
     }
 
-    const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
-    // F12 saves into the data directory's screenshots folder, never over an earlier capture.
-    // It is read from the frame's input, so a script's `key f12` takes the same screenshot,
-    // and it is taken at once, showing that frame, so a quit right after it cannot lose it.
-    ScreenshotNames screenshotNames(dataDir);
-    auto saveScreenshot = [&] {
-        draw();
-        std::string err;
-        std::filesystem::path file =
-            screenshotNames.uniqueFilename(window->drawableWidth(), window->drawableHeight());
-        // The toast goes up after the capture, so it is not in the picture it announces.
-        if (renderer->SaveScreenshot(file, err)) {
-            Log::Info("screenshot saved to " + file.string());
-            ShowToast(session.scene(), "Screenshot saved to " + file.string());
-        } else {
-            Log::Error(err);
-            ShowToast(session.scene(), err);
-        }
-    };
     const int framesPerSecond = ChooseFrameRate();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -187,7 +165,13 @@ int RunWindowed(GameSession& session, const Options& options) {
                         pause && pause->TakeFullscreenRequest()) {
                         window->ToggleFullscreen();
                     }
-                    if (Input::GetKeyDown(KeyCode::F12)) saveScreenshot();
+                    // Read from the frame's input, so a script's `key f12` takes the same
+                    // screenshot, and taken at once, showing that frame, so a quit right after
+                    // it cannot lose it.
+                    if (Input::GetKeyDown(KeyCode::F12)) {
+                        session.SaveKeyScreenshot(window->drawableWidth(),
+                                                  window->drawableHeight());
+                    }
                     break;
                 case GameSession::Outcome::ScriptFinished:
                     break;

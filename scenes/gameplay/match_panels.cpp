@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "match/game_manager.h"
 #include "progression/flags.h"
+#include "scenes/gameplay/aim_prompt_fit.h"
 #include "scenes/gameplay/identity_panels.h"
 #include "scenes/gameplay/start_panel_fit.h"
 #include "scenes/shared/ui_build.h"
@@ -162,12 +163,13 @@ void BuildOpponentPanel(GameManager& gm, Transform& canvas) {
 void BuildGaugePanel(GameManager& gm, Transform& canvas) {
     RectTransform& panel = UiNode("powerGaugePanel", &canvas, {{0.5f, 0.5f}, {0, 120}, {900, 560}});
     gm.refs.powerGaugePanel = &panel.gameObject();
-    UiImage("powerGaugeCard", &panel.transform(), {{0.5f, 0.5f}, {0, 0}, {900, 560}}, "panel", kDim);
+    UiImage("powerGaugeCard", &panel.transform(), {{0.5f, 0.5f}, {0, 0}, {900, 560}}, "panel",
+            kDim);
     UiText("powerGaugeTitle", &panel.transform(), {{0.5f, 1.0f}, {0, -20}, {860, 100}},
            "STOP IN THE GREEN!", 62, Color::white);
     UiImage("powerGaugeDial", &panel.transform(), {{0.5f, 0.0f}, {0, 60}, {760, 380}}, "gauge");
-    RectTransform& pointer =
-        UiNode("powerPointer", &panel.transform(), {{0.5f, 0.0f}, {0, 60}, {36, 330}, {0.5f, 0.0f}});
+    RectTransform& pointer = UiNode("powerPointer", &panel.transform(),
+                                    {{0.5f, 0.0f}, {0, 60}, {36, 330}, {0.5f, 0.0f}});
     UiImage("powerPointerNeedle", &pointer.transform(), {{0.5f, 0.0f}, {0, 0}, {30, 330}}, "pill",
             Color::white);
     UiImage("powerPointerHub", &panel.transform(), {{0.5f, 0.0f}, {0, 30}, {80, 80}, {0.5f, 0.5f}},
@@ -206,6 +208,7 @@ void BuildMatchPanels(GameManager& gm, Transform& canvas) {
     BuildGaugePanel(gm, canvas);
     BuildIdentityPanels(gm, canvas);
     if (SceneObject* start = gm.refs.startupPanel.Get()) FitStartPanel(*start);
+    if (SceneObject* aim = gm.refs.dragToAimPanel.Get()) FitAimPrompt(*aim);
     gm.refs.bossUITemplate = BossBannerTemplate();
 }
 

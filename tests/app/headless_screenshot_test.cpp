@@ -50,6 +50,31 @@ TEST_F(HeadlessScreenshot, HasTheSizeAsked) {
     EXPECT_EQ(picture.height(), 400);
 }
 
+// A script's F12 headless does what the key does in a window: numbered captures in the data
+// directory's screenshots folder, each named in the log, the toast kept out of its own picture.
+TEST_F(HeadlessScreenshot, KeyF12SavesIntoTheDataDirectoryAndSaysWhere) {
+    const GameRun run = RunGame(Args("s.txt", kRenderTestScript + Shot("a.png").string() +
+                                                  "\nkey F12\nframes 3\nkey f12\nframes 1\ndump\n"),
+                                NoDisplay());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::filesystem::path folder = dir.path() / "data" / "screenshots";
+    const Picture first(folder / "screen_540x960_0.png");
+    ASSERT_TRUE(first.loaded()) << run.err;
+    EXPECT_TRUE(Picture(folder / "screen_540x960_1.png").loaded()) << run.err;
+    EXPECT_THAT(run.out,
+                HasSubstr("screenshot saved to " + (folder / "screen_540x960_0.png").string()));
+    EXPECT_THAT(run.out,
+                HasSubstr("screenshot saved to " + (folder / "screen_540x960_1.png").string()));
+    // The first capture shows the bottom of the screen as the plain screenshot before it; the
+    // second has the first one's toast across it.
+    const Picture plain(Shot("a.png"));
+    ASSERT_TRUE(plain.loaded());
+    const Rgb before = plain.At(30, 915), captured = first.At(30, 915);
+    EXPECT_EQ(captured.r + captured.g + captured.b, before.r + before.g + before.b);
+    const Rgb toasted = Picture(folder / "screen_540x960_1.png").At(30, 915);
+    EXPECT_LT(toasted.r + toasted.g + toasted.b, (before.r + before.g + before.b) / 2);
+}
+
 // Drawing reads the game and never changes it: a match played by the bot dumps the same with
 // screenshots taken along the way as without.
 TEST_F(HeadlessScreenshot, TakingOneLeavesTheGameAsItWas) {

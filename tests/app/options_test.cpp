@@ -156,7 +156,7 @@ TEST(UsageText, ListsEveryOptionTheParserAcceptsWithinEightyColumns) {
     const std::vector<Args> options = {
         {"--headless"},    {"--script", "f"}, {"--seed", "1"},      {"--data-dir", "d"},
         {"--size", "2x2"}, {"--dt", "0.5"},   {"--assets", "a"},    {"--stats"},
-        {"--help"},        {"--version"},     {"--log-lines", "9"},
+        {"--help"},        {"--version"},     {"--log-lines", "9"}, {"--record", "r"},
     };
     const std::string man = ManPageText();
     // The manual page is made from the same tables, its dashes escaped for roff.
@@ -169,7 +169,8 @@ TEST(UsageText, ListsEveryOptionTheParserAcceptsWithinEightyColumns) {
         SCOPED_TRACE(option[0]);
         EXPECT_TRUE(Parse(option).Ok());
         // At the start of its line, after any one-letter forms.
-        EXPECT_THAT(usage, MatchesRegex(std::string("(.|\n)*\n  (-., )*") + option[0] + " (.|\n)*"));
+        EXPECT_THAT(usage,
+                    MatchesRegex(std::string("(.|\n)*\n  (-., )*") + option[0] + " (.|\n)*"));
         EXPECT_THAT(man, HasSubstr(roff(option[0]) + "\\fR"));
     }
     EXPECT_THAT(usage, HasSubstr("\n  -h, --help "));
@@ -182,6 +183,9 @@ TEST(UsageText, ListsEveryOptionTheParserAcceptsWithinEightyColumns) {
         EXPECT_THAT(man, HasSubstr(std::string(".TP\n.B ") + key + "\n"));
     }
     EXPECT_THAT(usage, HasSubstr("docs/automation.md"));
+    // Where an installed game's reader finds it: the install rules put it there.
+    EXPECT_THAT(usage, HasSubstr("share/doc/huebrawl/automation.md"));
+    EXPECT_THAT(man, HasSubstr(roff("share/doc/huebrawl/automation.md")));
     EXPECT_THAT(man, HasSubstr(".TH HUEBRAWL 6"));
     std::istringstream lines(usage);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;

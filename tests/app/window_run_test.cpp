@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "picture.h"
 #include "run_game.h"
 
 namespace hb::test {
@@ -103,6 +104,61 @@ echo "icon $icon"
     ASSERT_EQ(icon.size(), 2u + 64u * 64u);
     EXPECT_GT(std::set<std::uint32_t>(icon.begin() + 2, icon.end()).size(), 8u)
         << "the icon is a flat picture";
+}
+
+// The keys as a player presses them, through the X server rather than a script: Escape holds
+// the match under the pause card, F12 saves that frame into the data directory, and Ctrl+Q
+// ends the game with status 0 (a game that ignored it would be killed, and say so).
+TEST(WindowRun, RealKeysPauseTakeAScreenshotAndQuit) {
+    for (const char* tool : {"xvfb-run", "xdotool"}) {
+        const std::string probe = "command -v " + std::string(tool) + " >/dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0) {
+            GTEST_SKIP() << tool << " is not installed (xvfb, xdotool)";
+        }
+    }
+    TempDir dir;
+    const std::filesystem::path data = dir.path() / "data";
+    const std::filesystem::path shot = data / "screenshots" / "screen_540x960_0.png";
+    const std::filesystem::path probe = dir.Write("probe.sh", R"(
+shot=$1
+shift
+"$@" &
+game=$!
+win=
+for _ in $(seq 600); do
+  kill -0 "$game" 2>/dev/null || break
+  win=$(xdotool search --pid "$game" 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  sleep 0.2
+done
+if [ -n "$win" ]; then
+  xdotool windowfocus --sync "$win"
+  xdotool key Escape
+  # The card slides in over a third of a second of frames, which a slow build stretches.
+  sleep 4
+  xdotool key F12
+  for _ in $(seq 300); do [ -f "$shot" ] && break; sleep 0.1; done
+  sleep 0.5
+  xdotool key ctrl+q
+fi
+for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill "$game" 2>/dev/null && echo "killed: Ctrl+Q did not end the game"
+wait "$game"
+echo "status $?"
+)");
+    const GameRun run = RunGame("--seed 7 --size 540x960 --data-dir " + data.string(),
+                                "SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a sh " +
+                                    probe.string() + " " + shot.string() + " " +
+                                    KeepDriverLoaded());
+    EXPECT_THAT(run.out, HasSubstr("status 0")) << run.out << run.err;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.loaded()) << "F12 saved nothing\n" << run.out << run.err;
+    // The card's navy down its left side, top to bottom, where the match shows grass.
+    for (const int y : {230, 480, 730}) {
+        const Rgb c = picture.At(90, y);
+        EXPECT_GT(c.b, c.g + 15) << "no pause card at 90," << y << ": " << c.r << "," << c.g
+                                 << "," << c.b;
+    }
 }
 
 }  // namespace

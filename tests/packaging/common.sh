@@ -33,6 +33,7 @@ check_layout() {
     share/huebrawl/sounds/btn_click.wav share/applications/com.huebrawl.game.desktop \
     share/metainfo/com.huebrawl.game.metainfo.xml share/man/man6/huebrawl.6 \
     share/doc/huebrawl/README.md share/doc/huebrawl/LICENSE share/doc/huebrawl/copyright \
+    share/doc/huebrawl/automation.md \
     share/icons/hicolor/scalable/apps/huebrawl.svg; do
     [ -f "$prefix/$f" ] || fail "missing $f under $prefix"
   done
