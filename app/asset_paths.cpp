@@ -67,8 +67,8 @@ std::vector<fs::path> FindResourceRoots(const std::optional<fs::path>& assets) {
         roots.push_back(installed / "assets");
     } else if (IsDir(exeDir / "assets")) {
         roots.push_back(exeDir / "assets");
-    } else if (std::optional<fs::path> source = buildTree ? BuildTreeAssets(*buildTree)
-                                                          : std::nullopt) {
+    } else if (std::optional<fs::path> source =
+                   buildTree ? BuildTreeAssets(*buildTree) : std::nullopt) {
         roots.push_back(*source);
     } else {
         // Found nowhere: the start-up content check names this folder in its message.
@@ -88,8 +88,8 @@ std::vector<fs::path> FindResourceRoots(const std::optional<fs::path>& assets) {
 
 std::optional<fs::path> FindWindowIcon() {
     const fs::path exeDir = ExecutableDir();
-    std::vector<fs::path> icons = {exeDir.parent_path() / "share" / "icons" / "hicolor" /
-                                   "64x64" / "apps" / "huebrawl.png"};
+    std::vector<fs::path> icons = {exeDir.parent_path() / "share" / "icons" / "hicolor" / "64x64" /
+                                   "apps" / "huebrawl.png"};
     if (std::optional<fs::path> top = BuildTreeTop(exeDir))
         icons.push_back(*top / "generated" / "icons" / "huebrawl-64.png");
     for (const fs::path& p : icons) {

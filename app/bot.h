@@ -67,7 +67,7 @@ private:
     // taken from how it really moves, as a player sees it, not from where it means to go (a
     // patroller can stand stuck, or shuffle on the spot).
     std::vector<std::pair<ObjectId, glm::vec3>> seen_, seenBefore_;
-    double seenAge_ = 0;          // seconds since seen_ was taken
+    double seenAge_ = 0;  // seconds since seen_ was taken
     glm::vec2 pausePoint_{0.0f};
     std::string pauseError_;  // kept, so the look for the pause menu each frame allocates nothing
     std::vector<Chest*> chests_;  // reused at each look at the chest room

@@ -30,10 +30,11 @@ int main(int argc, char** argv) {
     // Headless with nothing to play would exit at once with no word, which looks like a hang
     // that ended or a crash; say so, and how to give it something to do.
     if (options.headless && !options.scriptPath) {
-        std::fputs("huebrawl: --headless without --script: nothing to play, so nothing was done.\n"
-                   "Give the commands in a file: huebrawl --headless --script FILE\n"
-                   "(one command a line, e.g. 'frames 60' then 'dump'; see --help).\n",
-                   stderr);
+        std::fputs(
+            "huebrawl: --headless without --script: nothing to play, so nothing was done.\n"
+            "Give the commands in a file: huebrawl --headless --script FILE\n"
+            "(one command a line, e.g. 'frames 60' then 'dump'; see --help).\n",
+            stderr);
         return 0;
     }
     hb::Log::SetEcho(true);

@@ -360,11 +360,13 @@ std::string ManPageText() {
     text += ".SH NAME\nhuebrawl \\- throw balls, win the crowd, brawl\n";
     text += ".SH SYNOPSIS\n.B huebrawl\n[\\fIoptions\\fR]\n";
     text += ".SH DESCRIPTION\n";
-    text += "A crowd of grey fighters stands on stacked boxes. You throw red balls, an AI "
-            "opponent throws green ones; every fighter hit takes the thrower's colour and lines "
-            "up on that side. When no grey fighter is left, the two sides fight it out.\n";
-    text += ".PP\nWithout options the game opens a window. With \\fB\\-\\-headless\\fR it runs "
-            "without a window or audio, driven by a script.\n";
+    text +=
+        "A crowd of grey fighters stands on stacked boxes. You throw red balls, an AI "
+        "opponent throws green ones; every fighter hit takes the thrower's colour and lines "
+        "up on that side. When no grey fighter is left, the two sides fight it out.\n";
+    text +=
+        ".PP\nWithout options the game opens a window. With \\fB\\-\\-headless\\fR it runs "
+        "without a window or audio, driven by a script.\n";
     text += ".SH OPTIONS\n";
     for (const OptionSpec& spec : kSpecs) {
         text += ".TP\n\\fB";
@@ -379,8 +381,9 @@ std::string ManPageText() {
         text += Roff(spec.meaning);
         text += '\n';
     }
-    text += ".PP\nOptions taking a value accept both \\fB\\-\\-name\\fR \\fIvalue\\fR and "
-            "\\fB\\-\\-name=\\fR\\fIvalue\\fR.\n";
+    text +=
+        ".PP\nOptions taking a value accept both \\fB\\-\\-name\\fR \\fIvalue\\fR and "
+        "\\fB\\-\\-name=\\fR\\fIvalue\\fR.\n";
     text += ".SH KEYS\n";
     for (const KeySpec& key : kKeys) {
         text += ".TP\n.B ";
@@ -389,8 +392,9 @@ std::string ManPageText() {
         text += Roff(key.meaning);
         text += '\n';
     }
-    text += ".SH EXIT STATUS\n0 after a script that ran to its end, 2 for a bad command line, 3 "
-            "for a script error, 1 for anything else.\n";
+    text +=
+        ".SH EXIT STATUS\n0 after a script that ran to its end, 2 for a bad command line, 3 "
+        "for a script error, 1 for anything else.\n";
     text += ".SH FILES\n.TP\n.I $XDG_DATA_HOME/huebrawl/prefs.sqlite\n";
     text += "the saved progress (\\fI~/.local/share/huebrawl\\fR when XDG_DATA_HOME is unset)\n";
     text += ".SH SEE ALSO\nThe script commands are described in \\fI";

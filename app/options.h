@@ -46,8 +46,8 @@ struct ParseResult {
 // limit of common GPUs, past which the frame could not be rendered anyway.
 inline constexpr int kMaxScreenSide = 16384;
 
-// Reads argv[1..argc-1]. -h is --help; -V and -v are --version. Both "--name value" and "--name=value" are accepted; when an
-// option is given twice the later one wins. Never throws.
+// Reads argv[1..argc-1]. -h is --help; -V and -v are --version. Both "--name value" and
+// "--name=value" are accepted; when an option is given twice the later one wins. Never throws.
 ParseResult ParseOptions(int argc, const char* const* argv);
 
 // Every spelling the parser accepts, long names first in table order, then the short

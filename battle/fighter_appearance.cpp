@@ -78,7 +78,8 @@ void Fighter::ChangeSkin(int skinIndex) {
     itemIndices_.fill(-1);
     SceneObject& body = Instantiate(assets->skinTemplates[static_cast<size_t>(t)], &transform());
     outfit.defaultSkin = body.GetComponent<DefaultSkin>();
-    SkinnedMeshRenderer* renderer = outfit.defaultSkin ? outfit.defaultSkin->meshRenderer.Get() : nullptr;
+    SkinnedMeshRenderer* renderer =
+        outfit.defaultSkin ? outfit.defaultSkin->meshRenderer.Get() : nullptr;
     if (!renderer) renderer = body.GetComponentInChildren<SkinnedMeshRenderer>(true);
     if (renderer) renderer->sharedMesh = assets->SkinMesh(skinIndex);
     Animator* animator = body.GetComponentInChildren<Animator>(true);

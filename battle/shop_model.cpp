@@ -34,7 +34,8 @@ void ShopModel::ChangeSkin(int skinIndex) {
     SkinnedMeshRenderer* renderer = skin ? skin->meshRenderer.Get() : nullptr;
     if (!renderer) return;
     renderer->sharedMesh = assets->SkinMesh(skinIndex);
-    renderer->materials.assign(1, skinIndex != 0 ? assets->charactersMaterial : assets->redMaterial);
+    renderer->materials.assign(1,
+                               skinIndex != 0 ? assets->charactersMaterial : assets->redMaterial);
 }
 
 void ShopModel::EquipItem(int itemSlot, int itemIndex) {

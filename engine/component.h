@@ -79,7 +79,7 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool hasUpdate_ = true;        // until the default Update ran
     bool hasLateUpdate_ = true;
-    int routineCount_ = 0;         // live routines, so stopping none costs nothing
+    int routineCount_ = 0;  // live routines, so stopping none costs nothing
 };
 
 }  // namespace hb

@@ -328,7 +328,8 @@ void Scene::ApplySceneLoad() {
 
 void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
     for (const auto& o : objects_) {
-        if (!o->IsDestroyed() && o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+        if (!o->IsDestroyed() && o->activeInHierarchy() && o->CompareTag(tag))
+            out.push_back(o.get());
     }
 }
 

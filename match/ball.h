@@ -18,7 +18,7 @@ public:
     static constexpr float kLostDepth = 10.0f;
 
     ColorCode color = ColorCode::kGrey;  // red (the player's) or green (the opponent's)
-    float tMultiplier = 1.0f;  // flight-time units per second
+    float tMultiplier = 1.0f;            // flight-time units per second
     Handle<Transform> transf;
 
     void Throw(const glm::vec3& v);

@@ -49,7 +49,9 @@ void AttachTo(Transform& marker, Transform& cell) {
     marker.gameObject().SetActive(true);
 }
 
-Image* CellImage(Transform* cell) { return cell ? cell->GetComponent<Image>() : nullptr; }
+Image* CellImage(Transform* cell) {
+    return cell ? cell->GetComponent<Image>() : nullptr;
+}
 
 Transform* VideoIcon(Transform* cell) {
     return cell && cell->childCount() > 0 ? &cell->GetChild(0) : nullptr;
@@ -221,7 +223,9 @@ void ShopManager::AdsSuccessUnlockItem() {
     Log::Info("Item unlock ads succeeded");
 }
 
-void ShopManager::AdsFailureUnlockItem() { Log::Info("Item unlock ads failed"); }
+void ShopManager::AdsFailureUnlockItem() {
+    Log::Info("Item unlock ads failed");
+}
 
 void ShopManager::Get150Money() {
     SoundManager::Play_btnClick();
@@ -312,7 +316,9 @@ void ShopManager::UpdateMoneyUI() {
     if (Text* text = moneyText.Get()) text->text = std::to_string(Record().Money());
 }
 
-void ShopManager::HideBuyButton() { Show(buyRandomBtnObj, false); }
+void ShopManager::HideBuyButton() {
+    Show(buyRandomBtnObj, false);
+}
 
 void ShopManager::BackToGame() {
     SoundManager::Play_btnClick();
@@ -335,7 +341,8 @@ void ShopManager::RefreshBuyButton() {
 
 void ShopManager::SetBuyButtonAlpha(float alpha) {
     if (SceneObject* button = buyRandomBtnObj.Get()) {
-        if (Image* image = button->GetComponent<Image>()) image->color = image->color.WithAlpha(alpha);
+        if (Image* image = button->GetComponent<Image>())
+            image->color = image->color.WithAlpha(alpha);
     }
 }
 

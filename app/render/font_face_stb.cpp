@@ -54,8 +54,8 @@ public:
         out.left = x0;
         out.top = static_cast<int>(ascent_) + y0;
         out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
-        stbtt_MakeGlyphBitmap(&info_, out.coverage.data(), out.width, out.height, out.width,
-                              scale_, scale_, glyph);
+        stbtt_MakeGlyphBitmap(&info_, out.coverage.data(), out.width, out.height, out.width, scale_,
+                              scale_, glyph);
         return true;
     }
 

@@ -12,9 +12,9 @@ namespace {
 // The fonts go with the page's data in the browser, where there is no fontconfig to ask.
 std::unique_ptr<FontFace> OpenFace(bool bold, std::string& error) {
 #ifdef __EMSCRIPTEN__
-    return OpenStbFontFace(bold ? "/share/huebrawl/fonts/DejaVuSans-Bold.ttf"
-                                : "/share/huebrawl/fonts/DejaVuSans.ttf",
-                           GlyphAtlas::kRasterSize, error);
+    return OpenStbFontFace(
+        bold ? "/share/huebrawl/fonts/DejaVuSans-Bold.ttf" : "/share/huebrawl/fonts/DejaVuSans.ttf",
+        GlyphAtlas::kRasterSize, error);
 #else
     return OpenSdlFontFace(bold, GlyphAtlas::kRasterSize, error);
 #endif

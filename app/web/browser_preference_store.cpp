@@ -140,7 +140,9 @@ void BrowserPreferenceStore::Write(std::string_view key, Value value) {
     }
 }
 
-bool BrowserPreferenceStore::HasKey(std::string_view key) const { return Get(key).has_value(); }
+bool BrowserPreferenceStore::HasKey(std::string_view key) const {
+    return Get(key).has_value();
+}
 
 void BrowserPreferenceStore::DeleteKey(std::string_view key) {
     hb_storage_remove(std::string(key).c_str());
@@ -178,8 +180,9 @@ std::vector<std::string> BrowserPreferenceStore::KeysStartingWith(std::string_vi
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path&) {
     if (std::unique_ptr<BrowserPreferenceStore> store = BrowserPreferenceStore::Open())
         return store;
-    Log::Error("preferences: this browser keeps no local storage for the page; progress lasts "
-               "only until it is closed");
+    Log::Error(
+        "preferences: this browser keeps no local storage for the page; progress lasts "
+        "only until it is closed");
     return std::make_unique<MemoryPreferenceStore>();
 }
 

@@ -43,9 +43,9 @@ public:
         // Browsers start an audio context suspended until a gesture; the page calls this at
         // each one until the sound runs (a first touch does not always count, e.g. on iOS).
         EM_ASM({
-            Module["resumeAudio"] = () => {
+            Module["resumeAudio"] = () = > {
                 const ctx = AL.currentCtx && AL.currentCtx.audioCtx;
-                if (ctx && ctx.state === "suspended") ctx.resume();
+                if (ctx&& ctx.state == = "suspended") ctx.resume();
             };
         });
         Log::Info("audio: device opened (OpenAL)");

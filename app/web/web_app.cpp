@@ -29,7 +29,8 @@ constexpr int kPixelCap = 1080 * 1920;
 
 }  // namespace
 
-WebApp::WebApp(Options options) : options_(std::move(options)), budget_(1.0 / 60.0) {}
+WebApp::WebApp(Options options) : options_(std::move(options)), budget_(1.0 / 60.0) {
+}
 
 WebApp::~WebApp() {
     if (audio_) Audio::Install(nullptr);
@@ -112,7 +113,8 @@ void WebApp::FollowTextEntry() {
     const bool wanted = events != nullptr && events->focusedField() != nullptr;
     if (wanted != textEntry_) web_page::WantTextEntry(textEntry_ = wanted);
     if (!textEntry_) return;
-    if (std::string typed = web_page::TakeTypedText(); !typed.empty()) EventSystem::TextInput(typed);
+    if (std::string typed = web_page::TakeTypedText(); !typed.empty())
+        EventSystem::TextInput(typed);
 }
 
 void WebApp::Draw() {

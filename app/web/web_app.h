@@ -48,7 +48,7 @@ private:
     std::unique_ptr<GameSession> session_;
     FrameBudget budget_;
     double lastMs_ = 0;
-    bool held_ = false;     // the page is out of view or unfocused: no frames, no sound
+    bool held_ = false;  // the page is out of view or unfocused: no frames, no sound
     bool wasHidden_ = false;
     bool drewFirst_ = false;
     bool textEntry_ = false;  // the page's text field stands in for the focused input field

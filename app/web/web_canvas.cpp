@@ -171,7 +171,8 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
 }
 
 WebCanvas::WebCanvas(std::string selector, int context)
-    : selector_(std::move(selector)), context_(context) {}
+    : selector_(std::move(selector)), context_(context) {
+}
 
 WebCanvas::~WebCanvas() {
     emscripten_html5_remove_all_event_listeners();
@@ -249,9 +250,9 @@ void WebCanvas::ToggleFullscreen() {
     EM_ASM({
         const page = document.documentElement;
         if (document.fullscreenElement) {
-            document.exitFullscreen().catch(() => {});
+            document.exitFullscreen().catch(() = > {});
         } else if (page.requestFullscreen) {
-            page.requestFullscreen({navigationUI : "hide"}).catch(() => {});
+            page.requestFullscreen({navigationUI : "hide"}).catch(() = > {});
         }
     });
 }

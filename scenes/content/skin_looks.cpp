@@ -23,7 +23,7 @@ std::optional<Color> ParseHex(const nlohmann::ordered_json& value) {
     for (int i = 0; i < 3; ++i) {
         int v = 0;
         for (char c : s.substr(static_cast<size_t>(1 + 2 * i), 2)) {
-            int d = c >= '0' && c <= '9' ? c - '0'
+            int d = c >= '0' && c <= '9'   ? c - '0'
                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                            : -1;
@@ -38,8 +38,8 @@ std::optional<Color> ParseHex(const nlohmann::ordered_json& value) {
 }  // namespace
 
 std::array<Color, 15> SkinLook::PartColors() const {
-    return {legs, torso, head, arms, arms, hands, arms, arms, hands,
-            legs, legs,  feet, legs, legs, feet};
+    return {legs,  torso, head, arms, arms, hands, arms, arms,
+            hands, legs,  legs, feet, legs, legs,  feet};
 }
 
 std::optional<std::vector<SkinLook>> ParseSkinLooks(std::string_view text, int skinCount) {
@@ -49,7 +49,8 @@ std::optional<std::vector<SkinLook>> ParseSkinLooks(std::string_view text, int s
         Log::Error(std::string(kFile) + ": " + Describe(error));
         return std::nullopt;
     }
-    const nlohmann::ordered_json* list = doc.is_object() && doc.contains("skins") ? &doc["skins"] : nullptr;
+    const nlohmann::ordered_json* list =
+        doc.is_object() && doc.contains("skins") ? &doc["skins"] : nullptr;
     if (!list || !list->is_array() || static_cast<int>(list->size()) != skinCount) {
         Log::Error(std::string(kFile) + ": \"skins\" must list " + std::to_string(skinCount) +
                    " looks");
@@ -97,6 +98,8 @@ const MeshData* SkinLookMesh(int skinIndex) {
     return mesh && mesh->colors.size() == 15 ? mesh : nullptr;
 }
 
-std::string SkinMeshId(int skinIndex) { return "fighter_skin_" + std::to_string(skinIndex); }
+std::string SkinMeshId(int skinIndex) {
+    return "fighter_skin_" + std::to_string(skinIndex);
+}
 
 }  // namespace hb

@@ -209,11 +209,12 @@ void BuildFightManager(Scene& scene, const GameplayTuning::Battle& tuning,
     fm.assets.red = Named("crate_red", GameManager::SideColor(ColorCode::kRed));
     fm.assets.green = Named("crate_green", GameManager::SideColor(ColorCode::kGreen));
     const Color gold = Color::FromBytes(255, 214, 80);
-    fm.assets.cupHitPS0 = PooledBurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
-                                        MinMax(0.12f, 0.25f), gold, 0.6f});
-    fm.assets.cupHitPS1 = PooledBurstTemplate({"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f),
-                                        MinMax(0.35f, 0.55f), Color::white, 0.0f,
-                                        ParticleSystemShapeType::Hemisphere});
+    fm.assets.cupHitPS0 =
+        PooledBurstTemplate({"CupHitPS0", 40, MinMax(0.5f, 0.9f), MinMax(3.0f, 6.0f),
+                             MinMax(0.12f, 0.25f), gold, 0.6f});
+    fm.assets.cupHitPS1 = PooledBurstTemplate(
+        {"CupHitPS1", 16, MinMax(0.6f, 1.0f), MinMax(1.0f, 2.0f), MinMax(0.35f, 0.55f),
+         Color::white, 0.0f, ParticleSystemShapeType::Hemisphere});
     fm.assets.fighterHitPS =
         PooledBurstTemplate({"FighterHitPS", 10, MinMax(0.15f, 0.3f), MinMax(2.0f, 4.0f),
                              MinMax(0.08f, 0.16f), Color::FromBytes(255, 240, 170)});

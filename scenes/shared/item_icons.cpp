@@ -18,7 +18,9 @@ constexpr Color kGrip = Color::FromBytes(92, 58, 36);
 constexpr Color kTileTop = Color::FromBytes(255, 250, 240);
 constexpr Color kTileBottom = Color::FromBytes(222, 214, 236);
 
-Color Darker(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
+Color Darker(Color c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, c.a);
+}
 
 void Tile(SpriteCanvas& c, Color top = kTileTop, Color bottom = kTileBottom) {
     c.RoundedRect({50, 47}, {45, 45}, 16, Color(0, 0, 0, 0.25f), 4);
@@ -53,7 +55,8 @@ void Weapon(SpriteCanvas& c, int index) {
         case 0:  // sword
             Bar(c, at(0), at(12), 8, kGrip);
             Bar(c, at(12, -12), at(12, 12), 7, accent);
-            c.Polygon({at(14, -6) + 0.0f, at(62, -4), at(70, 0), at(62, 4), at(14, 6)}, kOutline, 0);
+            c.Polygon({at(14, -6) + 0.0f, at(62, -4), at(70, 0), at(62, 4), at(14, 6)}, kOutline,
+                      0);
             c.Polygon({at(15, -4), at(61, -2.5f), at(67, 0), at(61, 2.5f), at(15, 4)},
                       Paint(metal, Darker(metal, 0.8f)));
             break;
@@ -107,12 +110,16 @@ void Hat(SpriteCanvas& c, int index) {
     const Color trim = ItemColor(index, kHatTrimShift);
     switch (index % 5) {
         case 0:  // cap
-            c.Shape([](glm::vec2 p) { return std::max(glm::length(p - glm::vec2(46, 40)) - 28,
-                                                      40.0f - p.y); },
-                    {14, 36}, {78, 72}, kOutline);
-            c.Shape([](glm::vec2 p) { return std::max(glm::length(p - glm::vec2(46, 40)) - 25,
-                                                      42.5f - p.y); },
-                    {18, 38}, {74, 70}, Paint(main, Darker(main, 0.8f)));
+            c.Shape(
+                [](glm::vec2 p) {
+                    return std::max(glm::length(p - glm::vec2(46, 40)) - 28, 40.0f - p.y);
+                },
+                {14, 36}, {78, 72}, kOutline);
+            c.Shape(
+                [](glm::vec2 p) {
+                    return std::max(glm::length(p - glm::vec2(46, 40)) - 25, 42.5f - p.y);
+                },
+                {18, 38}, {74, 70}, Paint(main, Darker(main, 0.8f)));
             Block(c, {68, 38}, {18, 4}, 4, trim);
             break;
         case 1:  // top hat
@@ -128,12 +135,16 @@ void Hat(SpriteCanvas& c, int index) {
             Blob(c, {50, 40}, 5, trim);
             break;
         case 3:  // helmet
-            c.Shape([](glm::vec2 p) { return std::max(glm::length(p - glm::vec2(50, 34)) - 30,
-                                                      34.0f - p.y); },
-                    {18, 32}, {82, 66}, kOutline);
-            c.Shape([](glm::vec2 p) { return std::max(glm::length(p - glm::vec2(50, 34)) - 27,
-                                                      36.5f - p.y); },
-                    {22, 34}, {78, 63}, Paint(main, Darker(main, 0.8f)));
+            c.Shape(
+                [](glm::vec2 p) {
+                    return std::max(glm::length(p - glm::vec2(50, 34)) - 30, 34.0f - p.y);
+                },
+                {18, 32}, {82, 66}, kOutline);
+            c.Shape(
+                [](glm::vec2 p) {
+                    return std::max(glm::length(p - glm::vec2(50, 34)) - 27, 36.5f - p.y);
+                },
+                {22, 34}, {78, 63}, Paint(main, Darker(main, 0.8f)));
             c.RoundedRect({50, 66}, {4, 10}, 3, trim);
             break;
         default:  // wizard's cone
@@ -178,17 +189,17 @@ void Locked(SpriteCanvas& c) {
 
 void Register(const std::string& id, SpritePainter paint, bool dim = false) {
     if (SpriteRegistry::Find(id)) return;
-    SpriteRegistry::RegisterPainted(
-        id,
-        [paint = std::move(paint), dim](SpriteCanvas& c) {
-            if (dim) {
-                Tile(c, Color::FromBytes(110, 100, 140), Color::FromBytes(84, 74, 112));
-            } else {
-                Tile(c);
-            }
-            paint(c);
-        },
-        {192, 192});
+    SpriteRegistry::RegisterPainted(id,
+                                    [paint = std::move(paint), dim](SpriteCanvas& c) {
+                                        if (dim) {
+                                            Tile(c, Color::FromBytes(110, 100, 140),
+                                                 Color::FromBytes(84, 74, 112));
+                                        } else {
+                                            Tile(c);
+                                        }
+                                        paint(c);
+                                    },
+                                    {192, 192});
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 namespace hb::test {
 namespace {
 
-glm::vec3 Translation(const glm::mat4& m) { return glm::vec3(m[3]); }
+glm::vec3 Translation(const glm::mat4& m) {
+    return glm::vec3(m[3]);
+}
 
 class BoneFollowTest : public EngineTest {
 protected:

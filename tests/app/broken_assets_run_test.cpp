@@ -120,7 +120,9 @@ TEST_F(BrokenAssetsRun, ContentTheGameCannotPlayWithoutEndsTheStartNamingFileAnd
          [](BrokenAssetsRun& t) { t.TooLarge("maps/index.json", "/firstLevel/0"); },
          "maps/index.json: firstLevel[0]: not valid JSON", "number overflow"},
         {"map index field of the wrong type",
-         [](BrokenAssetsRun& t) { t.Edit("maps/index.json", [](Json& j) { j["firstLevel"] = 5; }); },
+         [](BrokenAssetsRun& t) {
+             t.Edit("maps/index.json", [](Json& j) { j["firstLevel"] = 5; });
+         },
          "maps/index.json: firstLevel: "},
         {"boss map number too large",
          [](BrokenAssetsRun& t) { t.TooLarge("maps/boss.json", "/boxes/0/x"); },
@@ -150,7 +152,7 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
     struct Case {
         const char* name;
         std::function<void(BrokenAssetsRun&)> brk;
-        std::string message;  // the one line naming the fault
+        std::string message;      // the one line naming the fault
         std::string detail = {};  // also on that line
     };
     const std::vector<Case> cases = {
@@ -166,16 +168,15 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
          "maps/normal_05.json: cannot be read; map normal_01 plays in its place"},
         {"skins", [](BrokenAssetsRun& t) { t.Write("skins.json", "{}"); },
          "skins.json: \"skins\" must list 23 looks"},
-        {"identity", [](BrokenAssetsRun& t) { t.Truncate("identity.json"); }, "identity.json: ",
-         "not valid JSON"},
-        {"ads", [](BrokenAssetsRun& t) { t.Truncate("ads.json"); }, "ads.json: ",
-         "not valid JSON"},
-        {"analytics", [](BrokenAssetsRun& t) { t.Truncate("analytics.json"); }, "analytics.json: ",
-         "not valid JSON"},
+        {"identity", [](BrokenAssetsRun& t) { t.Truncate("identity.json"); },
+         "identity.json: ", "not valid JSON"},
+        {"ads", [](BrokenAssetsRun& t) { t.Truncate("ads.json"); }, "ads.json: ", "not valid JSON"},
+        {"analytics", [](BrokenAssetsRun& t) { t.Truncate("analytics.json"); },
+         "analytics.json: ", "not valid JSON"},
         {"remote defaults", [](BrokenAssetsRun& t) { t.Truncate("remote_defaults.json"); },
          "remote_defaults.json: ", "not valid JSON"},
-        {"settings", [](BrokenAssetsRun& t) { t.Truncate("settings.json"); }, "settings.json: ",
-         "not valid JSON"},
+        {"settings", [](BrokenAssetsRun& t) { t.Truncate("settings.json"); },
+         "settings.json: ", "not valid JSON"},
         {"settings not an object", [](BrokenAssetsRun& t) { t.Write("settings.json", "[1]"); },
          "settings.json: not a JSON object"},
         // A number too large for any type, and a field of the wrong type, in each file.
@@ -183,9 +184,7 @@ TEST_F(BrokenAssetsRun, AFaultADefaultStandsInForIsLoggedOnceAndTheStagePlays) {
          [](BrokenAssetsRun& t) { t.TooLarge("maps/normal_05.json", "/accuracyUpper"); },
          "maps/normal_05.json: accuracyUpper: not valid JSON", "plays in its place"},
         {"a normal map's type",
-         [](BrokenAssetsRun& t) {
-             t.Edit("maps/normal_05.json", [](Json& j) { j["boxes"] = 3; });
-         },
+         [](BrokenAssetsRun& t) { t.Edit("maps/normal_05.json", [](Json& j) { j["boxes"] = 3; }); },
          "maps/normal_05.json: boxes: ", "plays in its place"},
         {"a theme's type",
          [](BrokenAssetsRun& t) {

@@ -21,7 +21,8 @@ Ink InkOf(const GlyphRaster& r) {
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
             if (r.coverage[static_cast<size_t>(y) * r.width + x] < 128) continue;
-            ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x), std::max(ink.y1, y)};
+            ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x),
+                   std::max(ink.y1, y)};
         }
     }
     return {ink.x0 + r.left, ink.y0 + r.top, ink.x1 + r.left, ink.y1 + r.top};

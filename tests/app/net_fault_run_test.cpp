@@ -134,7 +134,6 @@ protected:
 
     TempDir dir;
     int runs = 0;
-
 };
 
 // Frames are compared by the processor time a run of them takes: the headless game hands

@@ -42,9 +42,9 @@ TEST(WindowRun, AScreenshotBeforeTheFirstFrameIsAScriptError) {
     // (status 5) in place of the game's status: such a run says nothing of the game.
     GameRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        run = RunGame("--seed 7 --data-dir " + (dir.path() / "data").string() + " --script " +
-                          script,
-                      "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + KeepDriverLoaded());
+        run =
+            RunGame("--seed 7 --data-dir " + (dir.path() / "data").string() + " --script " + script,
+                    "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + KeepDriverLoaded());
         if (run.err.find("problem while cleaning up temporary directory") == std::string::npos) {
             break;
         }
@@ -146,18 +146,18 @@ kill "$game" 2>/dev/null && echo "killed: Ctrl+Q did not end the game"
 wait "$game"
 echo "status $?"
 )");
-    const GameRun run = RunGame("--seed 7 --size 540x960 --data-dir " + data.string(),
-                                "SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a sh " +
-                                    probe.string() + " " + shot.string() + " " +
-                                    KeepDriverLoaded());
+    const GameRun run =
+        RunGame("--seed 7 --size 540x960 --data-dir " + data.string(),
+                "SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a sh " + probe.string() + " " +
+                    shot.string() + " " + KeepDriverLoaded());
     EXPECT_THAT(run.out, HasSubstr("status 0")) << run.out << run.err;
     const Picture picture(shot);
     ASSERT_TRUE(picture.loaded()) << "F12 saved nothing\n" << run.out << run.err;
     // The card's navy down its left side, top to bottom, where the match shows grass.
     for (const int y : {230, 480, 730}) {
         const Rgb c = picture.At(90, y);
-        EXPECT_GT(c.b, c.g + 15) << "no pause card at 90," << y << ": " << c.r << "," << c.g
-                                 << "," << c.b;
+        EXPECT_GT(c.b, c.g + 15) << "no pause card at 90," << y << ": " << c.r << "," << c.g << ","
+                                 << c.b;
     }
 }
 

@@ -52,7 +52,8 @@ TEST_F(AppearanceTest, RedWearsThePlayersItemsAndTheRedColourOnlyOnSkinZero) {
         EXPECT_EQ(f.outfit.itemObjs[0]->name, "weapon3");
         EXPECT_EQ(f.outfit.itemObjs[1]->name, "shield7");
         EXPECT_EQ(f.outfit.itemObjs[2]->name, "hat11");
-        EXPECT_TRUE(f.outfit.itemObjs[2]->transform().IsChildOf(*f.outfit.defaultSkin->itemTransfs[2]));
+        EXPECT_TRUE(
+            f.outfit.itemObjs[2]->transform().IsChildOf(*f.outfit.defaultSkin->itemTransfs[2]));
         EXPECT_TRUE(f.outfit.hasWeapon);
         EXPECT_TRUE(f.anim->IsName("Run"));  // a new body keeps running
         scene.reset();

@@ -122,7 +122,8 @@ TEST_F(FightTest, BlowsLandOncePerMoveAndSparkOnTheTarget) {
         spark.AddComponent<PoolParticle>().lifeTime = 100.0f;
         return spark;
     });
-    Make("EffectManager").AddComponent<EffectManager>().infoPoolList = {{fight->assets.fighterHitPS, 1}};
+    Make("EffectManager").AddComponent<EffectManager>().infoPoolList = {
+        {fight->assets.fighterHitPS, 1}};
     Frames(1);
     Fighter& red = Add({0, 0, 0}, ColorCode::kRed);
     Fighter& green = Add({0, 0, 0.6f}, ColorCode::kGreen);

@@ -24,7 +24,8 @@ void CheckRules(UserData& record) {
         }
     }
     const hb::ItemPair rare = record.GetRandomRareItem();
-    HB_FUZZ_CHECK((rare[0] == 0 && rare[1] == 0) || ((rare[0] == 2 || rare[0] == 3) && IsItem(rare)));
+    HB_FUZZ_CHECK((rare[0] == 0 && rare[1] == 0) ||
+                  ((rare[0] == 2 || rare[0] == 3) && IsItem(rare)));
     // The wins a career would record next, from where the record says it stands.
     int level = record.level;
     int stage = record.stage;

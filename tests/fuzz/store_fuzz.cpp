@@ -31,8 +31,7 @@ std::vector<std::string> StoredKeys(const std::filesystem::path& file) {
         if (sqlite3_prepare_v2(db, "SELECT key FROM prefs LIMIT 16", -1, &statement, nullptr) ==
             SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
-                const auto* text =
-                    static_cast<const char*>(sqlite3_column_blob(statement, 0));
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
                 const int size = sqlite3_column_bytes(statement, 0);
                 keys.emplace_back(text ? text : "", text ? static_cast<size_t>(size) : 0);
             }

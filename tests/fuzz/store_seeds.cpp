@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     const bool ok = Write(dir / "empty.sqlite", 0, 0) && Write(dir / "values.sqlite", 3, 0) &&
-                    Write(dir / "pages.sqlite", 40, 200) &&
-                    Write(dir / "overflow.sqlite", 5, 6000);
+                    Write(dir / "pages.sqlite", 40, 200) && Write(dir / "overflow.sqlite", 5, 6000);
     return ok ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
+#include <glm/vec2.hpp>
 
 #include "engine/input.h"
 #include "engine/resources.h"

@@ -31,9 +31,8 @@ namespace {
 // The images meant to swallow every press that lands on them: the shades behind modal
 // panels and the modal cards themselves.
 const std::set<std::string> kDeliberateBlockers = {
-    "victoryShade", "lossShade", "hatUnlockProgressShade", "ratingPanel", "rareItemProgressPanel",
-    "debugPanel",   "adVideo",   "adInterstitial",
-    "countryPicker", "countryCard",
+    "victoryShade", "lossShade", "hatUnlockProgressShade", "ratingPanel",   "rareItemProgressPanel",
+    "debugPanel",   "adVideo",   "adInterstitial",         "countryPicker", "countryCard",
 };
 
 class UiHitTest : public ScenesFixture {

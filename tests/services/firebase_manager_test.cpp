@@ -160,8 +160,12 @@ TEST_F(FirebaseManagerTest, EveryFetchEndsInOneEventWithTheRightFlag) {
 // A fetched text may be any number the parser takes; a float read must still give the game a
 // number it can use.
 TEST_F(FirebaseManagerTest, FloatReadsFallBackForValuesNoFloatHolds) {
-    platform->fetched = {{"nan", "nan"},       {"inf", "inf"},           {"minusInf", "-inf"},
-                         {"huge", "1e39"},     {"hugeNegative", "-1e300"}, {"largest", "3.4e38"},
+    platform->fetched = {{"nan", "nan"},
+                         {"inf", "inf"},
+                         {"minusInf", "-inf"},
+                         {"huge", "1e39"},
+                         {"hugeNegative", "-1e300"},
+                         {"largest", "3.4e38"},
                          {"tiny", "1e-50"}};
     platform->Activate();
     for (const char* key : {"nan", "inf", "minusInf", "huge", "hugeNegative"}) {

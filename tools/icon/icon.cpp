@@ -111,8 +111,9 @@ std::string Svg() {
     const std::string ur = Num(kBallX + d) + " " + Num(kBallY - d);
     const std::string ll = Num(kBallX - d) + " " + Num(kBallY + d);
     const std::string r = Num(kBallRadius);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" "
-                      "viewBox=\"0 0 512 512\">\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" "
+        "viewBox=\"0 0 512 512\">\n";
     svg += "  <rect x=\"" + Num(kTileInset) + "\" y=\"" + Num(kTileInset) + "\" width=\"" +
            Num(side) + "\" height=\"" + Num(side) + "\" rx=\"" + Num(kTileCorner) + "\" fill=\"" +
            Hex(kTile) + "\"/>\n";

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         sizes.push_back(size);
     }
     const auto errors = hb::icon::WriteAll(argv[1], sizes);
-    for (const std::string& error : errors) std::fprintf(stderr, "hb_icon_gen: %s\n", error.c_str());
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "hb_icon_gen: %s\n", error.c_str());
     return errors.empty() ? 0 : 1;
 }
