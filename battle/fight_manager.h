@@ -129,12 +129,31 @@ private:
     glm::vec3 SeparationAllPairs(const Fighter& f, const glm::vec3& p);
     glm::vec3 SeparationFromGrid(const Fighter& f, const glm::vec3& p);
 
+    // The box term inside a pass: the boxes' centres as placed, boxes out of reach on the
+    // floor passed over before any distance is taken. The caller checks that the match's
+    // list is as long as it was when placed.
+    glm::vec3 BoxRepulsionNear(const glm::vec3& p) const;
+
     struct Neighbour {
         size_t index;  // in `fighters`
         glm::vec3 offset;
         float d;
     };
+    // Fighter i of the list as the grid holds it: where it stood when last placed, read
+    // once instead of through its handle and transform at every query, and its id (null if
+    // it was gone), which tells it from the fighter asking without resolving the handle.
+    struct CrowdMember {
+        glm::vec3 position;
+        ObjectId id;
+    };
+    struct PlacedBox {
+        glm::vec3 position;
+        size_t index;  // in the match's box colliders
+    };
     CrowdGrid crowdGrid_;
+    std::vector<CrowdMember> crowd_;
+    std::vector<PlacedBox> boxes_;
+    size_t placedBoxColliders_ = 0;  // the length of the match's list when placed
     std::vector<Neighbour> neighbours_;
     bool crowdPlaced_ = false;  // the grid holds where the crowd stands now: inside a pass
 

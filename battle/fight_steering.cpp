@@ -125,17 +125,22 @@ void FightManager::FollowMoved(size_t i) {
     if (crowdGrid_.Count() != fighters.size()) {
         PlaceCrowd();
     } else if (const Fighter* f = fighters[i].Get()) {
-        crowdGrid_.Place(i, f->transform().position());
+        crowd_[i].position = f->transform().position();
+        crowdGrid_.Place(i, crowd_[i].position);
     }
 }
 
 void FightManager::PlaceCrowd() {
     constexpr float inf = std::numeric_limits<float>::infinity();
     glm::vec2 lo(inf), hi(-inf);
-    for (const Handle<Fighter>& handle : fighters) {
-        const Fighter* o = handle.Get();
+    // Only a longer list grows the buffer; a fighter gone from the scene keeps a null id.
+    crowd_.resize(fighters.size());
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        const Fighter* o = fighters[i].Get();
+        crowd_[i].id = o ? o->Id() : ObjectId{};
         if (!o) continue;
         const glm::vec3 p = o->transform().position();
+        crowd_[i].position = p;
         if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
         lo = glm::min(lo, glm::vec2(p.x, p.z));
         hi = glm::max(hi, glm::vec2(p.x, p.z));
@@ -145,9 +150,17 @@ void FightManager::PlaceCrowd() {
     // does: a fighter may fall while the pass runs.
     crowdGrid_.Reset(tuning.dSep, lo, hi, fighters.size());
     for (size_t i = 0; i < fighters.size(); ++i) {
-        if (const Fighter* o = fighters[i].Get()) crowdGrid_.Place(i, o->transform().position());
+        if (!crowd_[i].id.IsNull()) crowdGrid_.Place(i, crowd_[i].position);
     }
     neighbours_.reserve(fighters.size());
+    boxes_.clear();
+    const std::vector<Handle<Collider>>& colliders = MatchView::Required().boxColliders;
+    for (size_t b = 0; b < colliders.size(); ++b) {
+        if (const Collider* box = colliders[b].Get()) {
+            boxes_.push_back({box->transform().position(), b});
+        }
+    }
+    placedBoxColliders_ = colliders.size();
     crowdPlaced_ = true;
 }
 
@@ -262,11 +275,33 @@ glm::vec3 FightManager::Separation(const Fighter& f, const glm::vec3& p) {
 }
 
 glm::vec3 FightManager::BoxRepulsion(const glm::vec3& p) const {
+    const std::vector<Handle<Collider>>& colliders = MatchView::Required().boxColliders;
+    if (crowdPlaced_ && colliders.size() == placedBoxColliders_) return BoxRepulsionNear(p);
     glm::vec3 push(0.0f);
-    for (const Handle<Collider>& handle : MatchView::Required().boxColliders) {
+    for (const Handle<Collider>& handle : colliders) {
         const Collider* b = handle.Get();
         if (!b) continue;
         const glm::vec3 offset = p - b->transform().position();
+        const float d = std::max(glm::length(offset), kMinBoxDistance);
+        if (d < tuning.dBox) push += offset / (d * d * d);
+    }
+    return push;
+}
+
+// The same sum over the same boxes in the same order as BoxRepulsion; a box passed over is
+// one whose push it would have left out. The floor distance along x or z alone is never
+// more than the rounded distance, and the bound sits far enough over dBox to cover its
+// rounding. A reach of kMinBoxDistance or less counts no box at all, as every distance is
+// taken as at least that.
+glm::vec3 FightManager::BoxRepulsionNear(const glm::vec3& p) const {
+    glm::vec3 push(0.0f);
+    if (!(tuning.dBox > kMinBoxDistance)) return push;
+    const float reach = tuning.dBox * 1.0001f;
+    const std::vector<Handle<Collider>>& colliders = MatchView::Required().boxColliders;
+    for (const PlacedBox& box : boxes_) {
+        const glm::vec3 offset = p - box.position;
+        if (!(std::abs(offset.x) < reach && std::abs(offset.z) < reach)) continue;
+        if (!colliders[box.index].Get()) continue;
         const float d = std::max(glm::length(offset), kMinBoxDistance);
         if (d < tuning.dBox) push += offset / (d * d * d);
     }
@@ -289,12 +324,18 @@ glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p)
 // every pair sums them, so that the crowd moves the same to the last bit.
 glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p) {
     neighbours_.clear();
+    // Out of range first, from the placed positions: only the few within dSep are looked
+    // up, to pass over the fallen and any gone since the crowd was placed.
+    const ObjectId self = f.Id();
     crowdGrid_.ForEachNear(p, [&](size_t j) {
-        const Fighter* o = fighters[j].Get();
-        if (!o || o == &f || o->dead) return;
-        const glm::vec3 offset = p - o->transform().position();
+        const CrowdMember& m = crowd_[j];
+        if (m.id == self) return;
+        const glm::vec3 offset = p - m.position;
         const float d = std::max(glm::length(offset), kMinSeparation);
-        if (d < tuning.dSep) neighbours_.push_back({j, offset, d});
+        if (!(d < tuning.dSep)) return;
+        const Fighter* o = fighters[j].Get();
+        if (!o || o->dead) return;
+        neighbours_.push_back({j, offset, d});
     });
     std::sort(neighbours_.begin(), neighbours_.end(),
               [](const Neighbour& a, const Neighbour& b) { return a.index < b.index; });

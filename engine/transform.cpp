@@ -51,7 +51,12 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    RefreshWorld();
+    if (inverseRevision_ != revision_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseRevision_ = revision_;
+    }
+    return inverseWorld_;
 }
 
 glm::vec3 Transform::position() const {

@@ -88,6 +88,10 @@ private:
     mutable glm::vec3 seenScale_{1.0f};
     mutable uint64_t seenParentRevision_ = 0;
     mutable uint64_t revision_ = 0;  // counts rebuilds of the world values
+    // The inverse of world_ as of revision inverseRevision_ (0: none yet): every world
+    // placement under a parent goes through it, and a parent rarely moves.
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable uint64_t inverseRevision_ = 0;
     mutable bool worldValid_ = false;
 };
 
