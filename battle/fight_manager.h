@@ -84,6 +84,9 @@ public:
     void SetGreenCount(int value);
     void SetFriendshipLevel(int level);
     void StartFight(float delay);
+    // Told by every fighter that falls: a movement pass under way stops trusting the dead
+    // flags it read when it placed the crowd.
+    void NoteFall() { ++falls_; }
     void LetFightersFall();
     void LetNextFighterFall(ColorCode color);
     void Celebrate();
@@ -145,6 +148,7 @@ private:
     struct CrowdMember {
         glm::vec3 position;
         ObjectId id;
+        bool dead;
     };
     struct PlacedBox {
         glm::vec3 position;
@@ -154,6 +158,9 @@ private:
     std::vector<CrowdMember> crowd_;
     std::vector<PlacedBox> boxes_;
     size_t placedBoxColliders_ = 0;  // the length of the match's list when placed
+    // Falls and destructions when the crowd was placed; while both stand, the ids and dead
+    // flags placed are the ones the handles would read.
+    uint64_t falls_ = 0, placedFalls_ = 0, placedDestroyed_ = 0;
     std::vector<Neighbour> neighbours_;
     bool crowdPlaced_ = false;  // the grid holds where the crowd stands now: inside a pass
 

@@ -137,10 +137,12 @@ void FightManager::PlaceCrowd() {
     crowd_.resize(fighters.size());
     for (size_t i = 0; i < fighters.size(); ++i) {
         const Fighter* o = fighters[i].Get();
-        crowd_[i].id = o ? o->Id() : ObjectId{};
-        if (!o) continue;
+        if (!o) {
+            crowd_[i] = {glm::vec3(0.0f), ObjectId{}, true};
+            continue;
+        }
         const glm::vec3 p = o->transform().position();
-        crowd_[i].position = p;
+        crowd_[i] = {p, o->Id(), o->dead};
         if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
         lo = glm::min(lo, glm::vec2(p.x, p.z));
         hi = glm::max(hi, glm::vec2(p.x, p.z));
@@ -149,6 +151,8 @@ void FightManager::PlaceCrowd() {
     // Dead fighters are binned too and passed over when asked for, as comparing every pair
     // does: a fighter may fall while the pass runs.
     crowdGrid_.Reset(tuning.dSep, lo, hi, fighters.size());
+    placedFalls_ = falls_;
+    placedDestroyed_ = Object::DestroyedCount();
     for (size_t i = 0; i < fighters.size(); ++i) {
         if (!crowd_[i].id.IsNull()) crowdGrid_.Place(i, crowd_[i].position);
     }
@@ -324,17 +328,22 @@ glm::vec3 FightManager::SeparationAllPairs(const Fighter& f, const glm::vec3& p)
 // every pair sums them, so that the crowd moves the same to the last bit.
 glm::vec3 FightManager::SeparationFromGrid(const Fighter& f, const glm::vec3& p) {
     neighbours_.clear();
-    // Out of range first, from the placed positions: only the few within dSep are looked
-    // up, to pass over the fallen and any gone since the crowd was placed.
+    // Out of range first, from the placed positions; the fallen and the gone from what was
+    // placed too, unless a fighter fell or anything was destroyed since.
     const ObjectId self = f.Id();
+    const bool asPlaced = falls_ == placedFalls_ && Object::DestroyedCount() == placedDestroyed_;
     crowdGrid_.ForEachNear(p, [&](size_t j) {
         const CrowdMember& m = crowd_[j];
         if (m.id == self) return;
         const glm::vec3 offset = p - m.position;
         const float d = std::max(glm::length(offset), kMinSeparation);
         if (!(d < tuning.dSep)) return;
-        const Fighter* o = fighters[j].Get();
-        if (!o || o->dead) return;
+        if (asPlaced) {
+            if (m.dead) return;
+        } else {
+            const Fighter* o = fighters[j].Get();
+            if (!o || o->dead) return;
+        }
         neighbours_.push_back({j, offset, d});
     });
     std::sort(neighbours_.begin(), neighbours_.end(),

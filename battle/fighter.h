@@ -79,7 +79,7 @@ public:
     Handle<Fighter> target;
     int hit = 0;
     float attackSpeed = 1;
-    bool dead = false;
+    bool dead = false;  // set by Die, which tells the crowd's pass
     int linePosition = -1;
     std::array<std::string_view, 3> moves = {"MmaKick", "MmaKick2", "Punch"};
     std::array<std::string_view, 2> movesWeapon = {"SwordAndShieldSlash", "SwordAndShieldSlash2"};

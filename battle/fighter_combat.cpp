@@ -141,6 +141,7 @@ void Fighter::Die() {
     SoundManager::Play_Voice_hurt();
 
     FightManager& fm = FightManager::Required();
+    fm.NoteFall();
     if (color == ColorCode::kGreen) {
         fm.SetGreenCount(fm.GreenCount() - 1);
     } else if (color == ColorCode::kRed) {

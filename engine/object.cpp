@@ -19,6 +19,7 @@ struct Registry {
     std::vector<Slot> slots{Slot{}};
     std::vector<uint32_t> freeList;
     int live = 0;
+    uint64_t destroyed = 0;
 };
 
 Registry& TheRegistry() {
@@ -56,6 +57,7 @@ void Object::MarkDestroyed() {
     ++slot.generation;
     r.freeList.push_back(id_.index);
     --r.live;
+    ++r.destroyed;
 }
 
 Object* Object::Resolve(ObjectId id) {
@@ -68,6 +70,10 @@ Object* Object::Resolve(ObjectId id) {
 
 int Object::LiveCount() {
     return TheRegistry().live;
+}
+
+uint64_t Object::DestroyedCount() {
+    return TheRegistry().destroyed;
 }
 
 namespace handle_detail {

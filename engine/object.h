@@ -34,6 +34,9 @@ public:
     static Object* Resolve(ObjectId id);
     // Number of registered live objects (for tests and leak checks).
     static int LiveCount();
+    // Counts every destruction so far: while it stands still, every handle that resolved
+    // still does, so a pass may keep what it read through them.
+    static uint64_t DestroyedCount();
 
 protected:
     // Drops the registry entry so every handle reads empty from now on.
