@@ -121,7 +121,7 @@ void Fighter::Update() {
 
 void Fighter::Move(const glm::vec3& move) {
     Transform& t = transform();
-    t.SetPosition(t.position() + move);
+    t.Translate(move);
     t.SetEulerAngles({0.0f, 90.0f - glm::degrees(std::atan2(move.z, move.x)), 0.0f});
 }
 

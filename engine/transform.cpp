@@ -69,6 +69,16 @@ void Transform::SetPosition(const glm::vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
+void Transform::Translate(const glm::vec3& worldDelta) {
+    if (!parent_) {
+        localPosition = localPosition + worldDelta;
+        return;
+    }
+    const glm::mat4 inverse = parent_->worldToLocalMatrix();  // brings world_ up to date too
+    const glm::vec3 world = glm::vec3(parent_->world_ * glm::vec4(localPosition, 1.0f)) + worldDelta;
+    localPosition = glm::vec3(inverse * glm::vec4(world, 1.0f));
+}
+
 glm::quat Transform::rotation() const {
     if (!parent_) return localRotation;
     parent_->RefreshWorld();

@@ -43,7 +43,8 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
-    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    // SetPosition(position() + worldDelta) to the last bit, looking the parents over once.
+    void Translate(const glm::vec3& worldDelta);
     // Turns so that forward points at the target, keeping up as near world up as it can.
     void LookAt(const glm::vec3& target);
     void Rotate(const glm::vec3& eulerDegrees);

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine_fixture.h"
@@ -119,6 +121,31 @@ TEST_F(TransformTest, KeptWorldValuesFollowWritesAnywhereUpTheChain) {
     EXPECT_TRUE(Near(right.TransformPoint({0, 0, 0}), {1, 0, 0}));
     item.SetParent(&right, false);
     EXPECT_TRUE(Near(item.TransformPoint({0, 0, 0}), {1, 0, 0}));
+}
+
+// World setters go through the parent's kept inverse, which must follow the chain's changes
+// as the world values do, and Translate must land where SetPosition would, to the bit.
+TEST_F(TransformTest, WorldSettersUnderAChangingParentLandWhereAsked) {
+    Transform& grand = Make("grand").transform();
+    Transform& parent = Make("parent", &grand).transform();
+    parent.localPosition = {1, 2, 3};
+    parent.SetLocalEulerAngles({0, 30, 0});
+    Transform& child = Make("child", &parent).transform();
+    Transform& twin = Make("twin", &parent).transform();
+    const glm::vec3 step(0.25f, 0, -0.5f);
+    for (int change = 0; change < 4; ++change) {
+        if (change == 1) grand.localPosition = {10, 0, 0};  // written directly
+        if (change == 2) parent.localScale = glm::vec3(2.0f);
+        if (change == 3) grand.SetLocalEulerAngles({0, 90, 0});
+        SCOPED_TRACE(change);
+        child.SetPosition({4, 5, 6});
+        EXPECT_TRUE(Near(child.position(), {4, 5, 6}));
+        twin.localPosition = child.localPosition;
+        child.Translate(step);
+        twin.SetPosition(twin.position() + step);
+        EXPECT_EQ(0, std::memcmp(&child.localPosition, &twin.localPosition, sizeof(glm::vec3)));
+        EXPECT_TRUE(Near(child.position(), glm::vec3(4, 5, 6) + step));
+    }
 }
 
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingIndexMoves) {
