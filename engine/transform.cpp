@@ -75,7 +75,8 @@ void Transform::Translate(const glm::vec3& worldDelta) {
         return;
     }
     const glm::mat4 inverse = parent_->worldToLocalMatrix();  // brings world_ up to date too
-    const glm::vec3 world = glm::vec3(parent_->world_ * glm::vec4(localPosition, 1.0f)) + worldDelta;
+    const glm::vec3 world =
+        glm::vec3(parent_->world_ * glm::vec4(localPosition, 1.0f)) + worldDelta;
     localPosition = glm::vec3(inverse * glm::vec4(world, 1.0f));
 }
 
