@@ -157,6 +157,8 @@ void FightManager::PlaceCrowd() {
         if (!crowd_[i].id.IsNull()) crowdGrid_.Place(i, crowd_[i].position);
     }
     neighbours_.reserve(fighters.size());
+    // Nothing in a pass moves a box; one gone since is still looked up before it counts,
+    // and a list that changed length is read afresh.
     boxes_.clear();
     const std::vector<Handle<Collider>>& colliders = MatchView::Required().boxColliders;
     for (size_t b = 0; b < colliders.size(); ++b) {
