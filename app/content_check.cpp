@@ -1,9 +1,11 @@
 #include "app/content_check.h"
 
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "match/map_data.h"
+#include "match/start_content.h"
 #include "match/theme_data.h"
 #include "scenes/shared/gameplay_tuning.h"
 
@@ -17,11 +19,14 @@ bool CheckStartContent(const std::filesystem::path& assetsDir, std::string& erro
     }
     GameplayTuning tuning;
     if (!LoadGameplayTuning(assetsDir / "gameplay.json", tuning, error)) return false;
-    std::vector<std::string> warnings;
-    std::vector<ThemeData> themes;
-    if (!LoadThemes(assetsDir, themes, error, warnings)) return false;
-    MapCatalogue maps;
-    return LoadMapCatalogue(assetsDir, maps, error, warnings);
+    // The warnings are the scene's to log when it is built; it takes what was read here.
+    LoadedThemes themes;
+    if (!LoadThemes(assetsDir, themes.themes, error, themes.warnings)) return false;
+    LoadedMaps maps;
+    if (!LoadMapCatalogue(assetsDir, maps.maps, error, maps.warnings)) return false;
+    KeepStartThemes(assetsDir, std::move(themes));
+    KeepStartMaps(assetsDir, std::move(maps));
+    return true;
 }
 
 }  // namespace hb

@@ -69,6 +69,12 @@ public:
     // Compiles and links; false with the compiler's log in error.
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
                std::string& error);
+    // Hands the driver a program to compile and link without waiting for it, so the work runs
+    // while the game loads (a browser compiles in another process). A later Build of the same
+    // name and sources takes it over and reports its faults as it would its own; one never
+    // built is left to the context's end.
+    static void Prepare(std::string_view name, std::string_view vertexBody,
+                        std::string_view fragmentBody);
     GLuint id() const { return program_.id(); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
     void Use() const { glUseProgram(program_.id()); }

@@ -53,8 +53,14 @@ bool GlyphAtlas::Init(std::string& error) {
     texture_ = GlObject(GlKind::Texture);
     glBindTexture(GL_TEXTURE_2D, texture_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kWidth, kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 pixels_.data());
+#ifdef __EMSCRIPTEN__
+    // WebGL clears a texture made without data, so the megabyte of zeros need not be copied
+    // across to the browser's GPU process before the first frame. Desktop GL leaves it undefined.
+    const uint8_t* initial = nullptr;
+#else
+    const uint8_t* initial = pixels_.data();
+#endif
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kWidth, kHeight, 0, GL_RED, GL_UNSIGNED_BYTE, initial);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -46,6 +46,19 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     return renderer;
 }
 
+void SceneRenderer::PrepareShaders() {
+    // The names and sources of the passes' own Builds: one that differs compiles afresh.
+    ShaderProgram::Prepare("mesh", shaders::MeshVertex(), shaders::MeshFragment());
+    ShaderProgram::Prepare("figure", shaders::SkinnedVertex(), shaders::MeshFragment());
+    ShaderProgram::Prepare("blob shadow", shaders::BlobShadowVertex(),
+                           shaders::BlobShadowFragment());
+    ShaderProgram::Prepare("particles", shaders::ParticleVertex(), shaders::ParticleFragment());
+    ShaderProgram::Prepare("ui", shaders::UiVertex(), shaders::UiFragment());
+    ShaderProgram::Prepare("present", shaders::PresentVertex(), shaders::PresentFragment());
+    // Hands the calls over now rather than at the next wait.
+    glFlush();
+}
+
 bool SceneRenderer::Init(std::string& error) {
     RegisterBuiltinSprites();
     if (!meshPass_.Init(error) || !figurePass_.Init(error) || !particlePass_.Init(error) ||

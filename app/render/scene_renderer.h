@@ -38,6 +38,9 @@ public:
     // Needs a GL context current (the window's, or one with no window). Null with the reason
     // in error.
     static std::unique_ptr<SceneRenderer> Create(std::string& error);
+    // Starts the driver on every shader the renderer builds, so that work overlaps whatever
+    // the caller does before Create (which then only collects it). Optional.
+    static void PrepareShaders();
 
     void Draw(Scene& scene, int drawableWidth, int drawableHeight);
     // The same frame, left in the renderer's own buffer: for a context with no window.

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/simulated_audio_backend.h"
 #include "engine/log.h"
 
 namespace hb {
@@ -18,6 +19,7 @@ namespace {
 class OpenAlBackend final : public AudioBackend {
 public:
     ~OpenAlBackend() override {
+        if (gWaiting == this) gWaiting = nullptr;
         if (context_) {
             alSourceStopv(kVoiceCount, sources_.data());
             alDeleteSources(kVoiceCount, sources_.data());
@@ -27,6 +29,131 @@ public:
         }
         if (device_) alcCloseDevice(device_);
     }
+
+    OpenAlBackend() {
+        gWaiting = this;
+        // Browsers start an audio context suspended until a gesture; the page calls this at
+        // each one until the sound runs (a first touch does not always count, e.g. on iOS).
+        // The first one also opens the device, inside the gesture, where it may start at once.
+        // clang-format off
+        EM_ASM({
+            Module["resumeAudio"] = () => {
+                Module["_hb_web_audio_gesture"]();
+                const ctx = typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx;
+                if (ctx && ctx.state === "suspended") ctx.resume();
+            };
+        });
+        // clang-format on
+    }
+
+    // Making the browser's audio context costs a sixth of a second of the start, and it
+    // cannot sound before a gesture anyway, so the device opens at the first clip played or
+    // the first gesture, whichever comes first. Until then nothing has played: every voice
+    // is stopped, as on a fresh device, and only its settings are kept to hand over. A
+    // device that does not open leaves the game silent on the simulated backend, as when
+    // none opened at the start.
+    static void Gesture() {
+        if (gWaiting) gWaiting->Opened();
+    }
+
+    bool Opened() {
+        if (state_ == State::Waiting) {
+            gWaiting = nullptr;
+            std::string error;
+            if (Open(error)) {
+                state_ = State::Open;
+                Log::Info("audio: device opened (OpenAL)");
+            } else {
+                state_ = State::Silent;
+                Log::Warning(error);
+            }
+            for (int i = 0; i < kVoiceCount; ++i) Settle(i);
+            if (masterPaused_) Backend().SetMasterPause(true);
+        }
+        return state_ == State::Open;
+    }
+
+    void Play(int voice, AudioClipRef clip) override {
+        if (!Opened()) return silent_.Play(voice, std::move(clip));
+        PlayOnDevice(voice, std::move(clip));
+    }
+    void Stop(int voice) override {
+        if (state_ == State::Silent) return silent_.Stop(voice);
+        if (!Valid(voice)) return;
+        voices_[voice].paused = false;
+        heldByMaster_[voice] = false;
+        if (state_ == State::Open) alSourceStop(sources_[voice]);
+    }
+    void Pause(int voice) override {
+        if (state_ == State::Silent) return silent_.Pause(voice);
+        if (!Valid(voice) || voices_[voice].paused || !Sounding(voice)) return;
+        voices_[voice].paused = true;
+        alSourcePause(sources_[voice]);
+    }
+    void UnPause(int voice) override {
+        if (state_ == State::Silent) return silent_.UnPause(voice);
+        if (!Valid(voice) || !voices_[voice].paused) return;
+        voices_[voice].paused = false;
+        if (masterPaused_) {
+            heldByMaster_[voice] = true;  // resumes with everything else
+        } else {
+            alSourcePlay(sources_[voice]);
+        }
+    }
+    bool IsPlaying(int voice) const override {
+        if (state_ == State::Silent) return silent_.IsPlaying(voice);
+        return Valid(voice) && !voices_[voice].paused && Sounding(voice);
+    }
+    void SetVolume(int voice, float volume) override {
+        if (state_ == State::Silent) return silent_.SetVolume(voice, volume);
+        if (!Valid(voice)) return;
+        voices_[voice].volume = volume;
+        if (state_ == State::Open)
+            alSourcef(sources_[voice], AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    }
+    void SetPitch(int voice, float pitch) override {
+        if (state_ == State::Silent) return silent_.SetPitch(voice, pitch);
+        if (!Valid(voice)) return;
+        voices_[voice].pitch = pitch;
+        if (state_ == State::Open)
+            alSourcef(sources_[voice], AL_PITCH, EffectivePitch(voices_[voice]));
+    }
+    void SetLoop(int voice, bool loop) override {
+        if (state_ == State::Silent) return silent_.SetLoop(voice, loop);
+        if (!Valid(voice)) return;
+        voices_[voice].loop = loop;
+        if (state_ == State::Open)
+            alSourcei(sources_[voice], AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+    void SetOutputGroup(int voice, const AudioMixerGroup* group) override {
+        if (state_ == State::Silent) return silent_.SetOutputGroup(voice, group);
+        if (Valid(voice)) voices_[voice].group = group;
+    }
+    // Web Audio retunes a playing source, so a mixer's pitch reaches the voices at once.
+    void OnMixerChanged(const AudioMixer& mixer) override {
+        if (state_ == State::Silent) return silent_.OnMixerChanged(mixer);
+        if (state_ != State::Open) return;
+        for (int i = 0; i < kVoiceCount; ++i)
+            alSourcef(sources_[i], AL_PITCH, EffectivePitch(voices_[i]));
+    }
+    void SetMasterPause(bool paused) override {
+        if (state_ == State::Silent) return silent_.SetMasterPause(paused);
+        if (paused == masterPaused_) return;
+        masterPaused_ = paused;
+        if (state_ != State::Open) return;
+        for (int i = 0; i < kVoiceCount; ++i) {
+            if (paused && SourceState(i) == AL_PLAYING) {
+                alSourcePause(sources_[i]);
+                heldByMaster_[i] = true;
+            } else if (!paused && heldByMaster_[i]) {
+                heldByMaster_[i] = false;
+                if (!voices_[i].paused) alSourcePlay(sources_[i]);
+            }
+        }
+    }
+
+private:
+    enum class State { Waiting, Open, Silent };
 
     bool Open(std::string& error) {
         device_ = alcOpenDevice(nullptr);
@@ -40,19 +167,32 @@ public:
             error = "no audio voices, playing silent";
             return false;
         }
-        // Browsers start an audio context suspended until a gesture; the page calls this at
-        // each one until the sound runs (a first touch does not always count, e.g. on iOS).
-        EM_ASM({
-            Module["resumeAudio"] = () = > {
-                const ctx = AL.currentCtx && AL.currentCtx.audioCtx;
-                if (ctx&& ctx.state == = "suspended") ctx.resume();
-            };
-        });
-        Log::Info("audio: device opened (OpenAL)");
         return true;
     }
 
-    void Play(int voice, AudioClipRef clip) override {
+    AudioBackend& Backend() {
+        if (state_ == State::Silent) return silent_;
+        return *this;
+    }
+
+    // Hands a voice's kept settings to whatever plays from now on.
+    void Settle(int i) {
+        const Voice& v = voices_[i];
+        AudioBackend& to = Backend();
+        to.SetOutputGroup(i, v.group);
+        to.SetVolume(i, v.volume);
+        to.SetPitch(i, v.pitch);
+        to.SetLoop(i, v.loop);
+    }
+
+    struct Voice {
+        AudioClipRef clip;
+        float volume = 1, pitch = 1;
+        bool loop = false, paused = false;
+        const AudioMixerGroup* group = nullptr;
+    };
+
+    void PlayOnDevice(int voice, AudioClipRef clip) {
         if (!Valid(voice)) return;
         Voice& v = voices_[voice];
         const ALuint source = sources_[voice];
@@ -76,86 +216,19 @@ public:
             Log::Info("audio: first clip played: \"" + v.clip->name() + "\"");
         }
     }
-    void Stop(int voice) override {
-        if (!Valid(voice)) return;
-        alSourceStop(sources_[voice]);
-        voices_[voice].paused = false;
-        heldByMaster_[voice] = false;
-    }
-    void Pause(int voice) override {
-        if (!Valid(voice) || voices_[voice].paused || !Sounding(voice)) return;
-        voices_[voice].paused = true;
-        alSourcePause(sources_[voice]);
-    }
-    void UnPause(int voice) override {
-        if (!Valid(voice) || !voices_[voice].paused) return;
-        voices_[voice].paused = false;
-        if (masterPaused_) {
-            heldByMaster_[voice] = true;  // resumes with everything else
-        } else {
-            alSourcePlay(sources_[voice]);
-        }
-    }
-    bool IsPlaying(int voice) const override {
-        return Valid(voice) && !voices_[voice].paused && Sounding(voice);
-    }
-    void SetVolume(int voice, float volume) override {
-        if (!Valid(voice)) return;
-        voices_[voice].volume = volume;
-        alSourcef(sources_[voice], AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
-    }
-    void SetPitch(int voice, float pitch) override {
-        if (!Valid(voice)) return;
-        voices_[voice].pitch = pitch;
-        alSourcef(sources_[voice], AL_PITCH, EffectivePitch(voices_[voice]));
-    }
-    void SetLoop(int voice, bool loop) override {
-        if (!Valid(voice)) return;
-        voices_[voice].loop = loop;
-        alSourcei(sources_[voice], AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    }
-    void SetOutputGroup(int voice, const AudioMixerGroup* group) override {
-        if (Valid(voice)) voices_[voice].group = group;
-    }
-    // Web Audio retunes a playing source, so a mixer's pitch reaches the voices at once.
-    void OnMixerChanged(const AudioMixer&) override {
-        for (int i = 0; i < kVoiceCount; ++i)
-            alSourcef(sources_[i], AL_PITCH, EffectivePitch(voices_[i]));
-    }
-    void SetMasterPause(bool paused) override {
-        if (paused == masterPaused_) return;
-        masterPaused_ = paused;
-        for (int i = 0; i < kVoiceCount; ++i) {
-            if (paused && State(i) == AL_PLAYING) {
-                alSourcePause(sources_[i]);
-                heldByMaster_[i] = true;
-            } else if (!paused && heldByMaster_[i]) {
-                heldByMaster_[i] = false;
-                if (!voices_[i].paused) alSourcePlay(sources_[i]);
-            }
-        }
-    }
-
-private:
-    struct Voice {
-        AudioClipRef clip;
-        float volume = 1, pitch = 1;
-        bool loop = false, paused = false;
-        const AudioMixerGroup* group = nullptr;
-    };
-
     static bool Valid(int voice) { return voice >= 0 && voice < kVoiceCount; }
     static float EffectivePitch(const Voice& v) {
         return std::clamp(v.pitch * (v.group ? v.group->pitch() : 1.0f), 0.1f, 4.0f);
     }
-    ALint State(int voice) const {
+    ALint SourceState(int voice) const {
         ALint state = AL_STOPPED;
         alGetSourcei(sources_[voice], AL_SOURCE_STATE, &state);
         return state;
     }
     // Playing, or held only by the master pause (which IsPlaying does not report).
     bool Sounding(int voice) const {
-        const ALint state = State(voice);
+        if (state_ != State::Open) return false;
+        const ALint state = SourceState(voice);
         return state == AL_PLAYING || (state == AL_PAUSED && heldByMaster_[voice]);
     }
 
@@ -187,14 +260,25 @@ private:
     std::unordered_map<const AudioClip*, ALuint> buffers_;
     bool masterPaused_ = false;
     bool reportedPlay_ = false;
+    State state_ = State::Waiting;
+    SimulatedAudioBackend silent_;
+
+    static OpenAlBackend* gWaiting;
 };
+
+OpenAlBackend* OpenAlBackend::gWaiting = nullptr;
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string& error) {
-    auto backend = std::make_unique<OpenAlBackend>();
-    if (!backend->Open(error)) return nullptr;
-    return backend;
+std::unique_ptr<AudioBackend> CreateOpenAlBackend() {
+    return std::make_unique<OpenAlBackend>();
 }
 
 }  // namespace hb
+
+extern "C" {
+// The page calls this at every gesture (through Module.resumeAudio).
+EMSCRIPTEN_KEEPALIVE void hb_web_audio_gesture() {
+    hb::OpenAlBackend::Gesture();
+}
+}

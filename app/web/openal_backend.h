@@ -1,15 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/audio/audio_backend.h"
 
 namespace hb {
 
 // Plays the engine's voices on OpenAL sources (in the browser: emscripten's OpenAL over Web
-// Audio). Null (with the reason in `error`) when no device opens; the game then runs silent
-// on the simulated backend.
-std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string& error);
+// Audio). The device opens at the first clip played or the page's first gesture; when it does
+// not open (the reason is logged) the game runs silent on a simulated backend.
+std::unique_ptr<AudioBackend> CreateOpenAlBackend();
 
 }  // namespace hb

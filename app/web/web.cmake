@@ -38,7 +38,7 @@ foreach(entry IN LISTS hb_web_data)
 endforeach()
 target_link_options(huebrawl_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lopenal -sINITIAL_MEMORY=67108864
-  -sEXPORTED_FUNCTIONS=_main,_hb_web_dump -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_hb_web_dump,_hb_web_audio_gesture -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sENVIRONMENT=web --exclude-file "*/.*" ${hb_web_preload})
 # The data is packed at link time; a change to the assets must link again.
 file(GLOB_RECURSE hb_web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")

@@ -53,16 +53,19 @@ bool WebApp::Start(std::string& error) {
     canvas_->PumpEvents();
     options_.width = canvas_->drawableWidth();
     options_.height = canvas_->drawableHeight();
+    // The browser compiles shaders in its GPU process: they build while the content is read.
+    gfx::SceneRenderer::PrepareShaders();
+    std::string contentError;
+    const bool contentOk =
+        CheckStartContent(FindResourceRoots(options_.assetsDir).front(), contentError);
     renderer_ = gfx::SceneRenderer::Create(error);
     if (!renderer_) return false;
-    if (!CheckStartContent(FindResourceRoots(options_.assetsDir).front(), error)) return false;
-    audio_ = CreateOpenAlBackend(error);
-    if (audio_) {
-        Audio::Install(audio_.get());
-    } else {
-        Log::Warning(error);
-        error.clear();
+    if (!contentOk) {
+        error = contentError;
+        return false;
     }
+    audio_ = CreateOpenAlBackend();
+    Audio::Install(audio_.get());
     ExternalLink::Install([](const std::string& url) { web_page::OpenLink(url); });
     session_ = std::make_unique<GameSession>(options_);
     budget_ = FrameBudget(session_->frameStep());

@@ -247,14 +247,16 @@ void WebCanvas::ToggleFullscreen() {
     // The whole page goes full screen, not the canvas alone, so its layout keeps the game
     // in portrait. Browsers allow it only shortly after a tap or key, which is when the pause
     // menu's button or F11 asks for it.
+    // clang-format off
     EM_ASM({
         const page = document.documentElement;
         if (document.fullscreenElement) {
-            document.exitFullscreen().catch(() = > {});
+            document.exitFullscreen().catch(() => {});
         } else if (page.requestFullscreen) {
-            page.requestFullscreen({navigationUI : "hide"}).catch(() = > {});
+            page.requestFullscreen({navigationUI : "hide"}).catch(() => {});
         }
     });
+    // clang-format on
 }
 
 }  // namespace hb

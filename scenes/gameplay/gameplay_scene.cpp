@@ -21,6 +21,7 @@
 #include "match/game_manager.h"
 #include "match/map_data.h"
 #include "match/opponent.h"
+#include "match/start_content.h"
 #include "match/theme_data.h"
 #include "match/theme_manager.h"
 #include "record/g_system.h"
@@ -83,14 +84,17 @@ void BuildThemes(Scene& scene, const std::filesystem::path& assets) {
     // The manager is there even without themes: every stage asks it for one.
     SceneObject& holder = scene.CreateObject("ThemeManager");
     ThemeManager& manager = holder.AddComponent<ThemeManager>();
-    std::vector<ThemeData> themes;
-    std::string error;
-    std::vector<std::string> warnings;
-    if (!LoadThemes(assets, themes, error, warnings)) {
-        Log::Error(error);
-        return;
+    std::optional<LoadedThemes> loaded = TakeStartThemes(assets);
+    if (!loaded) {
+        loaded.emplace();
+        std::string error;
+        if (!LoadThemes(assets, loaded->themes, error, loaded->warnings)) {
+            Log::Error(error);
+            return;
+        }
     }
-    LogWarnings(warnings);
+    LogWarnings(loaded->warnings);
+    const std::vector<ThemeData>& themes = loaded->themes;
     SceneObject& terrains = scene.CreateObject("Terrains");
     for (int k = 0; k < ThemeManager::kThemeCount && k < static_cast<int>(themes.size()); ++k) {
         SceneObject& terrain = BuildTerrain(scene, themes[k], &terrains.transform());
@@ -115,14 +119,17 @@ void BuildLevelBuilder(Scene& scene, const std::filesystem::path& assets,
     builder.z0 = tuning.z0;
     builder.z1 = tuning.z1;
     builder.worldTrans = &world.transform();
-    MapCatalogue maps;
-    std::string error;
-    std::vector<std::string> warnings;
-    if (!LoadMapCatalogue(assets, maps, error, warnings)) {
-        Log::Error(error);
-        return;
+    std::optional<LoadedMaps> loaded = TakeStartMaps(assets);
+    if (!loaded) {
+        loaded.emplace();
+        std::string error;
+        if (!LoadMapCatalogue(assets, loaded->maps, error, loaded->warnings)) {
+            Log::Error(error);
+            return;
+        }
     }
-    LogWarnings(warnings);
+    LogWarnings(loaded->warnings);
+    const MapCatalogue& maps = loaded->maps;
     for (size_t i = 0; i < maps.firstLevel.size() && i < builder.firstLevelMapTemplates.size();
          ++i) {
         builder.firstLevelMapTemplates[i] =

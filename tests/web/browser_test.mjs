@@ -142,6 +142,11 @@ async function main() {
           "a fresh record on stage 1", d.record);
     check(d.ui.some((e) => e.name === "dragToAimPanel"), "the stage waits under its aim prompt", d.ui.map((e) => e.name));
     check(schemaFaults(d).length === 0, "window.huebrawl.dump() is the headless game's dump", schemaFaults(d));
+    // Stage 1's aim prompt plays no clip and nothing has been touched yet, so the audio device
+    // (a Web Audio context, slow to make) must not be there yet: it waits for either.
+    const earlyAudio = await page.evaluate(() => typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "none");
+    check(earlyAudio === "none", "the audio device waits for the first gesture or sound",
+          { earlyAudio, sounds: d.sounds });
 
     // The canvas's size follows the CSS size and the device pixel ratio, within the cap.
     const size = await page.evaluate(() => {
