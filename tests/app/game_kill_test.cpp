@@ -118,6 +118,9 @@ std::optional<json> StoredRecord(const fs::path& data) {
 std::string PlayScript() {
     std::string script = "bot on\n";
     for (int i = 0; i < 4000; ++i) script += "frames 8\ndump\n";
+    // An optimised build runs out of dumps within two seconds, long before the latest kill
+    // moment; the career (and its saves) goes on unseen until the kill comes.
+    script += "wait 1000000\n";
     return script;
 }
 
