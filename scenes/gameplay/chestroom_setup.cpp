@@ -29,6 +29,7 @@
 #include "record/user_data.h"
 #include "scenes/content/glow_burst.h"
 #include "scenes/content/gradient_backdrop.h"
+#include "scenes/content/mesh_part.h"
 #include "scenes/content/skin_looks.h"
 #include "scenes/shared/fighter_body.h"
 #include "scenes/shared/gameplay_tuning.h"
@@ -77,21 +78,6 @@ std::shared_ptr<const AnimatorController> ChestController() {
     return controller;
 }
 
-SceneObject& Part(Transform& parent, const char* name, Mesh mesh, glm::vec3 position,
-                  glm::vec3 scale, const Color& color, glm::vec3 euler = glm::vec3(0.0f),
-                  const Color& emission = Color::black) {
-    SceneObject& part = Scene::Current().CreateObject(name, &parent);
-    part.transform().localPosition = position;
-    part.transform().localScale = scale;
-    part.transform().SetLocalEulerAngles(euler);
-    Material m;
-    m.name = name;
-    m.color = color;
-    m.emission = emission;
-    part.AddComponent<MeshRenderer>(std::move(mesh), m);
-    return part;
-}
-
 SceneObject& Node(Transform& parent, const char* name, glm::vec3 position = glm::vec3(0.0f)) {
     SceneObject& node = Scene::Current().CreateObject(name, &parent);
     node.transform().localPosition = position;
@@ -101,29 +87,30 @@ SceneObject& Node(Transform& parent, const char* name, glm::vec3 position = glm:
 // --- The chest model: about 1 unit wide, its base at the origin, its front facing +Z. ---
 
 void ChestBody(Transform& t) {
-    Part(t, "Body", Mesh::Box(), {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f}, kWood, {}, kWoodGlow);
-    Part(t, "Base", Mesh::Box(), {0, 0.03f, 0}, {1.06f, 0.06f, 0.76f}, kWoodDark);
-    Part(t, "Rim", Mesh::Box(), {0, 0.58f, 0}, {1.05f, 0.06f, 0.75f}, kGold);
+    MeshPart(t, "Body", Mesh::Box(), {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f}, kWood, {}, kWoodGlow);
+    MeshPart(t, "Base", Mesh::Box(), {0, 0.03f, 0}, {1.06f, 0.06f, 0.76f}, kWoodDark);
+    MeshPart(t, "Rim", Mesh::Box(), {0, 0.58f, 0}, {1.05f, 0.06f, 0.75f}, kGold);
     for (float x : {-0.32f, 0.32f})
-        Part(t, "Band", Mesh::Box(), {x, 0.3f, 0}, {0.09f, 0.62f, 0.73f}, kGold, {}, kGoldGlow);
+        MeshPart(t, "Band", Mesh::Box(), {x, 0.3f, 0}, {0.09f, 0.62f, 0.73f}, kGold, {}, kGoldGlow);
     for (float x : {-0.5f, 0.5f})
-        Part(t, "Corner", Mesh::Box(), {x, 0.3f, 0.35f}, {0.07f, 0.62f, 0.07f}, kWoodDark);
+        MeshPart(t, "Corner", Mesh::Box(), {x, 0.3f, 0.35f}, {0.07f, 0.62f, 0.07f}, kWoodDark);
 }
 
 // The lid is a half-cylinder whose hinge runs along the back edge, so turning `hinge` about
 // its x axis swings the lid open.
 void ChestLid(Transform& hinge) {
-    Part(hinge, "Lid", Mesh::Cylinder(), {0, 0.0f, 0.35f}, {0.7f, 0.5f, 0.48f}, kWood, {0, 0, 90});
-    for (float x : {-0.32f, 0.32f}) {
-        Part(hinge, "LidBand", Mesh::Cylinder(), {x, 0.0f, 0.35f}, {0.73f, 0.045f, 0.5f}, kGold,
+    MeshPart(hinge, "Lid", Mesh::Cylinder(), {0, 0.0f, 0.35f}, {0.7f, 0.5f, 0.48f}, kWood,
              {0, 0, 90});
+    for (float x : {-0.32f, 0.32f}) {
+        MeshPart(hinge, "LidBand", Mesh::Cylinder(), {x, 0.0f, 0.35f}, {0.73f, 0.045f, 0.5f}, kGold,
+                 {0, 0, 90});
     }
 }
 
 void Lock(Transform& t) {
-    Part(t, "Lock", Mesh::Box(), {0, 0.5f, 0.37f}, {0.2f, 0.24f, 0.05f}, kGold, {},
-         Color::FromBytes(60, 40, 0));
-    Part(t, "Keyhole", Mesh::Box(), {0, 0.47f, 0.4f}, {0.05f, 0.1f, 0.02f}, kInside);
+    MeshPart(t, "Lock", Mesh::Box(), {0, 0.5f, 0.37f}, {0.2f, 0.24f, 0.05f}, kGold, {},
+             Color::FromBytes(60, 40, 0));
+    MeshPart(t, "Keyhole", Mesh::Box(), {0, 0.47f, 0.4f}, {0.05f, 0.1f, 0.02f}, kInside);
 }
 
 SceneObject& ClosedChest(Transform& root) {
@@ -139,10 +126,10 @@ SceneObject& ClosedChest(Transform& root) {
 SceneObject& OpenedChest(Transform& root, Chest& chest) {
     SceneObject& open = Node(root, "Opened");
     ChestBody(open.transform());
-    Part(open.transform(), "Inside", Mesh::Box(), {0, 0.6f, 0}, {0.9f, 0.02f, 0.6f}, kInside);
+    MeshPart(open.transform(), "Inside", Mesh::Box(), {0, 0.6f, 0}, {0.9f, 0.02f, 0.6f}, kInside);
     // The treasure glows from inside the open chest.
-    Part(open.transform(), "Glow", Mesh::Box(), {0, 0.62f, 0}, {0.8f, 0.02f, 0.5f}, kGold, {},
-         Color::FromBytes(255, 190, 60));
+    MeshPart(open.transform(), "Glow", Mesh::Box(), {0, 0.62f, 0}, {0.8f, 0.02f, 0.5f}, kGold, {},
+             Color::FromBytes(255, 190, 60));
     SceneObject& hinge = Node(open.transform(), "Hinge", {0, 0.6f, -0.35f});
     ChestLid(hinge.transform());
     chest.lidTransf = &hinge.transform();
@@ -208,8 +195,8 @@ void HatPreviews(Transform& list, float scale, bool withGlow) {
     }
     if (withGlow) {
         SceneObject& glow = Node(list, "hatGlow");
-        Part(glow.transform(), "Pedestal", Mesh::Cylinder(), {0, -0.05f, 0}, {0.7f, 0.03f, 0.7f},
-             kGold, {}, Color::FromBytes(120, 90, 20));
+        MeshPart(glow.transform(), "Pedestal", Mesh::Cylinder(), {0, -0.05f, 0},
+                 {0.7f, 0.03f, 0.7f}, kGold, {}, Color::FromBytes(120, 90, 20));
         glow.SetActive(false);
     }
 }
@@ -230,8 +217,8 @@ void SkinPreviews(Transform& list, float scale, bool withGlow) {
     }
     if (withGlow) {
         SceneObject& glow = Node(list, "skinGlow");
-        Part(glow.transform(), "Pedestal", Mesh::Cylinder(), {0, -0.05f, 0}, {0.7f, 0.03f, 0.7f},
-             kGold, {}, Color::FromBytes(120, 90, 20));
+        MeshPart(glow.transform(), "Pedestal", Mesh::Cylinder(), {0, -0.05f, 0},
+                 {0.7f, 0.03f, 0.7f}, kGold, {}, Color::FromBytes(120, 90, 20));
         glow.SetActive(false);
     }
 }
@@ -258,7 +245,7 @@ void BuildBackdrop(Transform& room, const GameplayTuning::Chestroom& t, float fi
     // Soft rays fanning out from behind the best reward.
     for (int k = 0; k < 8; ++k) {
         const float a = -70.0f + 20.0f * static_cast<float>(k);
-        SceneObject& ray = Part(
+        SceneObject& ray = MeshPart(
             room, "Ray", Mesh::Box(), {t.bestReward.x, t.bestReward.y, t.backdropDistance - 0.5f},
             {0.9f, halfHeight * 2.2f, 0.01f}, Color(1.0f, 0.85f, 0.5f, 0.07f), {0, 0, a});
         Material& rm = ray.GetComponent<MeshRenderer>()->material();

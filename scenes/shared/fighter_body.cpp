@@ -12,11 +12,11 @@
 #include "engine/render/animator_controller.h"
 #include "engine/render/bone_attachment.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "scenes/content/mesh_part.h"
 
 namespace hb {
 namespace {
@@ -60,19 +60,6 @@ void AddStates(AnimatorController& c, float walkLength) {
     c.SetDefaultState("Idle");
 }
 
-SceneObject& Part(Transform& parent, const char* name, Mesh mesh, glm::vec3 position,
-                  glm::vec3 scale, const Color& color, glm::vec3 euler = glm::vec3(0.0f)) {
-    SceneObject& part = Scene::Current().CreateObject(name, &parent);
-    part.transform().localPosition = position;
-    part.transform().localScale = scale;
-    part.transform().SetLocalEulerAngles(euler);
-    Material m;
-    m.name = name;
-    m.color = color;
-    part.AddComponent<MeshRenderer>(std::move(mesh), m);
-    return part;
-}
-
 SceneObject& Anchor(Transform& parent, const char* name, glm::vec3 position,
                     glm::vec3 euler = glm::vec3(0.0f)) {
     SceneObject& anchor = Scene::Current().CreateObject(name, &parent);
@@ -104,27 +91,28 @@ constexpr Color kGrip = Color::FromBytes(92, 58, 36);
 void BuildWeapon(Transform& root, int index) {
     const Color metal = ItemColor(index, kWeaponMetalShift);
     const Color accent = ItemColor(index, kWeaponAccentShift);
-    Part(root, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.08f, 0.05f}, kGrip);
+    MeshPart(root, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.08f, 0.05f}, kGrip);
     switch (index % 5) {
         case 0:  // sword
-            Part(root, "Guard", Mesh::Box(), {0, 0.1f, 0}, {0.18f, 0.03f, 0.05f}, accent);
-            Part(root, "Blade", Mesh::Box(), {0, 0.36f, 0}, {0.06f, 0.48f, 0.015f}, metal);
+            MeshPart(root, "Guard", Mesh::Box(), {0, 0.1f, 0}, {0.18f, 0.03f, 0.05f}, accent);
+            MeshPart(root, "Blade", Mesh::Box(), {0, 0.36f, 0}, {0.06f, 0.48f, 0.015f}, metal);
             break;
         case 1:  // axe
-            Part(root, "Haft", Mesh::Cylinder(), {0, 0.26f, 0}, {0.04f, 0.2f, 0.04f}, kGrip);
-            Part(root, "Head", Mesh::Box(), {0.07f, 0.42f, 0}, {0.16f, 0.14f, 0.03f}, metal);
+            MeshPart(root, "Haft", Mesh::Cylinder(), {0, 0.26f, 0}, {0.04f, 0.2f, 0.04f}, kGrip);
+            MeshPart(root, "Head", Mesh::Box(), {0.07f, 0.42f, 0}, {0.16f, 0.14f, 0.03f}, metal);
             break;
         case 2:  // hammer
-            Part(root, "Haft", Mesh::Cylinder(), {0, 0.24f, 0}, {0.04f, 0.18f, 0.04f}, kGrip);
-            Part(root, "Head", Mesh::Box(), {0, 0.44f, 0}, {0.2f, 0.11f, 0.11f}, metal);
+            MeshPart(root, "Haft", Mesh::Cylinder(), {0, 0.24f, 0}, {0.04f, 0.18f, 0.04f}, kGrip);
+            MeshPart(root, "Head", Mesh::Box(), {0, 0.44f, 0}, {0.2f, 0.11f, 0.11f}, metal);
             break;
         case 3:  // mace
-            Part(root, "Haft", Mesh::Cylinder(), {0, 0.22f, 0}, {0.04f, 0.16f, 0.04f}, accent);
-            Part(root, "Head", Mesh::Sphere(), {0, 0.42f, 0}, glm::vec3(0.15f), metal);
+            MeshPart(root, "Haft", Mesh::Cylinder(), {0, 0.22f, 0}, {0.04f, 0.16f, 0.04f}, accent);
+            MeshPart(root, "Head", Mesh::Sphere(), {0, 0.42f, 0}, glm::vec3(0.15f), metal);
             break;
         default:  // spear
-            Part(root, "Haft", Mesh::Cylinder(), {0, 0.3f, 0}, {0.035f, 0.3f, 0.035f}, kGrip);
-            Part(root, "Tip", Mesh::Box(), {0, 0.64f, 0}, {0.06f, 0.12f, 0.06f}, metal, {0, 45, 0});
+            MeshPart(root, "Haft", Mesh::Cylinder(), {0, 0.3f, 0}, {0.035f, 0.3f, 0.035f}, kGrip);
+            MeshPart(root, "Tip", Mesh::Box(), {0, 0.64f, 0}, {0.06f, 0.12f, 0.06f}, metal,
+                     {0, 45, 0});
             break;
     }
 }
@@ -135,20 +123,20 @@ void BuildShield(Transform& root, int index) {
     const Color rim = ItemColor(index, kShieldRimShift);
     switch (index % 4) {
         case 0:  // round
-            Part(root, "Face", Mesh::Cylinder(), {}, {0.32f, 0.02f, 0.32f}, face, {90, 0, 0});
-            Part(root, "Boss", Mesh::Sphere(), {0, 0, 0.03f}, glm::vec3(0.09f), rim);
+            MeshPart(root, "Face", Mesh::Cylinder(), {}, {0.32f, 0.02f, 0.32f}, face, {90, 0, 0});
+            MeshPart(root, "Boss", Mesh::Sphere(), {0, 0, 0.03f}, glm::vec3(0.09f), rim);
             break;
         case 1:  // square
-            Part(root, "Face", Mesh::Box(), {}, {0.3f, 0.3f, 0.04f}, face);
-            Part(root, "Band", Mesh::Box(), {0, 0, 0.025f}, {0.32f, 0.06f, 0.02f}, rim);
+            MeshPart(root, "Face", Mesh::Box(), {}, {0.3f, 0.3f, 0.04f}, face);
+            MeshPart(root, "Band", Mesh::Box(), {0, 0, 0.025f}, {0.32f, 0.06f, 0.02f}, rim);
             break;
         case 2:  // kite
-            Part(root, "Face", Mesh::Box(), {}, {0.24f, 0.24f, 0.04f}, face, {0, 0, 45});
-            Part(root, "Stud", Mesh::Sphere(), {0, 0, 0.03f}, glm::vec3(0.07f), rim);
+            MeshPart(root, "Face", Mesh::Box(), {}, {0.24f, 0.24f, 0.04f}, face, {0, 0, 45});
+            MeshPart(root, "Stud", Mesh::Sphere(), {0, 0, 0.03f}, glm::vec3(0.07f), rim);
             break;
         default:  // tower
-            Part(root, "Face", Mesh::Box(), {}, {0.26f, 0.42f, 0.05f}, face);
-            Part(root, "Cross", Mesh::Box(), {0, 0.04f, 0.03f}, {0.05f, 0.3f, 0.02f}, rim);
+            MeshPart(root, "Face", Mesh::Box(), {}, {0.26f, 0.42f, 0.05f}, face);
+            MeshPart(root, "Cross", Mesh::Box(), {0, 0.04f, 0.03f}, {0.05f, 0.3f, 0.02f}, rim);
             break;
     }
 }
@@ -159,32 +147,33 @@ void BuildHat(Transform& root, int index) {
     const Color trim = ItemColor(index, kHatTrimShift);
     switch (index % 5) {
         case 0:  // cap
-            Part(root, "Crown", Mesh::Sphere(), {0, 0, 0}, {0.26f, 0.14f, 0.26f}, main);
-            Part(root, "Peak", Mesh::Box(), {0, -0.01f, 0.15f}, {0.2f, 0.02f, 0.12f}, trim);
+            MeshPart(root, "Crown", Mesh::Sphere(), {0, 0, 0}, {0.26f, 0.14f, 0.26f}, main);
+            MeshPart(root, "Peak", Mesh::Box(), {0, -0.01f, 0.15f}, {0.2f, 0.02f, 0.12f}, trim);
             break;
         case 1:  // top hat
-            Part(root, "Brim", Mesh::Cylinder(), {}, {0.32f, 0.01f, 0.32f}, main);
-            Part(root, "Crown", Mesh::Cylinder(), {0, 0.1f, 0}, {0.2f, 0.1f, 0.2f}, main);
-            Part(root, "Band", Mesh::Cylinder(), {0, 0.03f, 0}, {0.205f, 0.02f, 0.205f}, trim);
+            MeshPart(root, "Brim", Mesh::Cylinder(), {}, {0.32f, 0.01f, 0.32f}, main);
+            MeshPart(root, "Crown", Mesh::Cylinder(), {0, 0.1f, 0}, {0.2f, 0.1f, 0.2f}, main);
+            MeshPart(root, "Band", Mesh::Cylinder(), {0, 0.03f, 0}, {0.205f, 0.02f, 0.205f}, trim);
             break;
         case 2:  // crown
-            Part(root, "Ring", Mesh::Cylinder(), {0, 0.03f, 0}, {0.22f, 0.03f, 0.22f}, main);
+            MeshPart(root, "Ring", Mesh::Cylinder(), {0, 0.03f, 0}, {0.22f, 0.03f, 0.22f}, main);
             for (int k = 0; k < 5; ++k) {
                 const float a = 1.2566371f * static_cast<float>(k);
-                Part(root, "Point", Mesh::Box(), {0.09f * std::sin(a), 0.09f, 0.09f * std::cos(a)},
-                     {0.04f, 0.07f, 0.04f}, main, {0, 72.0f * static_cast<float>(k), 45});
+                MeshPart(root, "Point", Mesh::Box(),
+                         {0.09f * std::sin(a), 0.09f, 0.09f * std::cos(a)}, {0.04f, 0.07f, 0.04f},
+                         main, {0, 72.0f * static_cast<float>(k), 45});
             }
-            Part(root, "Gem", Mesh::Sphere(), {0, 0.04f, 0.11f}, glm::vec3(0.04f), trim);
+            MeshPart(root, "Gem", Mesh::Sphere(), {0, 0.04f, 0.11f}, glm::vec3(0.04f), trim);
             break;
         case 3:  // helmet
-            Part(root, "Dome", Mesh::Sphere(), {0, -0.02f, 0}, {0.3f, 0.22f, 0.3f}, main);
-            Part(root, "Crest", Mesh::Box(), {0, 0.1f, 0}, {0.03f, 0.06f, 0.22f}, trim);
+            MeshPart(root, "Dome", Mesh::Sphere(), {0, -0.02f, 0}, {0.3f, 0.22f, 0.3f}, main);
+            MeshPart(root, "Crest", Mesh::Box(), {0, 0.1f, 0}, {0.03f, 0.06f, 0.22f}, trim);
             break;
         default:  // wizard's cone, stacked discs narrowing upwards
             for (int k = 0; k < 5; ++k) {
                 const float w = 0.3f - 0.055f * static_cast<float>(k);
-                Part(root, "Tier", Mesh::Cylinder(), {0, 0.035f * static_cast<float>(k), 0},
-                     {w, 0.02f, w}, k % 2 ? trim : main);
+                MeshPart(root, "Tier", Mesh::Cylinder(), {0, 0.035f * static_cast<float>(k), 0},
+                         {w, 0.02f, w}, k % 2 ? trim : main);
             }
             break;
     }
@@ -211,11 +200,14 @@ void BuildCup(Fighter& fighter) {
     Transform& root = fighter.transform();
     SceneObject& cup = Anchor(root, "Cup", kCupPlace);
     const Color gold = Color::FromBytes(250, 200, 60);
-    Part(cup.transform(), "Bowl", Mesh::Cylinder(), {0, 0.1f, 0}, {0.2f, 0.08f, 0.2f}, gold);
-    Part(cup.transform(), "Stem", Mesh::Cylinder(), {0, 0.0f, 0}, {0.06f, 0.04f, 0.06f}, gold);
-    Part(cup.transform(), "Foot", Mesh::Cylinder(), {0, -0.05f, 0}, {0.14f, 0.015f, 0.14f}, gold);
-    Part(cup.transform(), "HandleL", Mesh::Box(), {-0.12f, 0.11f, 0}, {0.04f, 0.1f, 0.03f}, gold);
-    Part(cup.transform(), "HandleR", Mesh::Box(), {0.12f, 0.11f, 0}, {0.04f, 0.1f, 0.03f}, gold);
+    MeshPart(cup.transform(), "Bowl", Mesh::Cylinder(), {0, 0.1f, 0}, {0.2f, 0.08f, 0.2f}, gold);
+    MeshPart(cup.transform(), "Stem", Mesh::Cylinder(), {0, 0.0f, 0}, {0.06f, 0.04f, 0.06f}, gold);
+    MeshPart(cup.transform(), "Foot", Mesh::Cylinder(), {0, -0.05f, 0}, {0.14f, 0.015f, 0.14f},
+             gold);
+    MeshPart(cup.transform(), "HandleL", Mesh::Box(), {-0.12f, 0.11f, 0}, {0.04f, 0.1f, 0.03f},
+             gold);
+    MeshPart(cup.transform(), "HandleR", Mesh::Box(), {0.12f, 0.11f, 0}, {0.04f, 0.1f, 0.03f},
+             gold);
     fighter.cupObj = &cup;
 }
 
@@ -265,44 +257,44 @@ void BuildBossArmour(Transform& body, const DefaultSkin& skin) {
     SceneObject& helm =
         Riding(Anchor(body, "BossHelm", kHatAnchor + glm::vec3(0, -0.09f, 0)), "Head");
     Transform& h = helm.transform();
-    Part(h, "HelmDome", Mesh::Sphere(), {0, 0.02f, 0}, {0.34f, 0.3f, 0.34f}, dark);
-    Part(h, "HelmBand", Mesh::Cylinder(), {0, -0.03f, 0}, {0.35f, 0.03f, 0.35f}, gold);
-    Part(h, "Visor", Mesh::Box(), {0, -0.02f, 0.15f}, {0.2f, 0.035f, 0.04f}, Color::black);
-    Part(h, "Crest", Mesh::Box(), {0, 0.15f, -0.02f}, {0.04f, 0.1f, 0.28f}, green);
+    MeshPart(h, "HelmDome", Mesh::Sphere(), {0, 0.02f, 0}, {0.34f, 0.3f, 0.34f}, dark);
+    MeshPart(h, "HelmBand", Mesh::Cylinder(), {0, -0.03f, 0}, {0.35f, 0.03f, 0.35f}, gold);
+    MeshPart(h, "Visor", Mesh::Box(), {0, -0.02f, 0.15f}, {0.2f, 0.035f, 0.04f}, Color::black);
+    MeshPart(h, "Crest", Mesh::Box(), {0, 0.15f, -0.02f}, {0.04f, 0.1f, 0.28f}, green);
     for (float side : {-1.0f, 1.0f}) {
-        Part(h, "HornBase", Mesh::Cylinder(), {0.17f * side, 0.06f, 0}, {0.07f, 0.05f, 0.07f}, bone,
-             {0, 0, -60.0f * side});
-        Part(h, "Horn", Mesh::Cylinder(), {0.25f * side, 0.14f, 0}, {0.05f, 0.07f, 0.05f}, bone,
-             {0, 0, -30.0f * side});
-        Part(h, "HornTip", Mesh::Cylinder(), {0.28f * side, 0.24f, 0}, {0.03f, 0.05f, 0.03f}, bone,
-             {0, 0, -10.0f * side});
+        MeshPart(h, "HornBase", Mesh::Cylinder(), {0.17f * side, 0.06f, 0}, {0.07f, 0.05f, 0.07f},
+                 bone, {0, 0, -60.0f * side});
+        MeshPart(h, "Horn", Mesh::Cylinder(), {0.25f * side, 0.14f, 0}, {0.05f, 0.07f, 0.05f}, bone,
+                 {0, 0, -30.0f * side});
+        MeshPart(h, "HornTip", Mesh::Cylinder(), {0.28f * side, 0.24f, 0}, {0.03f, 0.05f, 0.03f},
+                 bone, {0, 0, -10.0f * side});
     }
 
     for (float side : {-1.0f, 1.0f}) {
-        Part(body, "Pauldron", Mesh::Sphere(), {0.2f * side, 0.8f, 0}, {0.22f, 0.15f, 0.22f},
-             steel);
-        Part(body, "PauldronRim", Mesh::Cylinder(), {0.2f * side, 0.76f, 0}, {0.23f, 0.015f, 0.23f},
-             gold);
-        Part(body, "Spike", Mesh::Cylinder(), {0.24f * side, 0.88f, 0}, {0.035f, 0.05f, 0.035f},
-             bone, {0, 0, -35.0f * side});
+        MeshPart(body, "Pauldron", Mesh::Sphere(), {0.2f * side, 0.8f, 0}, {0.22f, 0.15f, 0.22f},
+                 steel);
+        MeshPart(body, "PauldronRim", Mesh::Cylinder(), {0.2f * side, 0.76f, 0},
+                 {0.23f, 0.015f, 0.23f}, gold);
+        MeshPart(body, "Spike", Mesh::Cylinder(), {0.24f * side, 0.88f, 0}, {0.035f, 0.05f, 0.035f},
+                 bone, {0, 0, -35.0f * side});
     }
-    Part(body, "Breastplate", Mesh::Box(), {0, 0.66f, 0.08f}, {0.3f, 0.22f, 0.06f}, steel);
-    Part(body, "Emblem", Mesh::Sphere(), {0, 0.68f, 0.115f}, {0.08f, 0.08f, 0.02f}, green);
-    Part(body, "Belt", Mesh::Box(), {0, 0.5f, 0.02f}, {0.3f, 0.05f, 0.2f}, gold);
-    Part(body, "Cape", Mesh::Box(), {0, 0.5f, -0.13f}, {0.34f, 0.6f, 0.02f}, cape, {-8, 0, 0});
+    MeshPart(body, "Breastplate", Mesh::Box(), {0, 0.66f, 0.08f}, {0.3f, 0.22f, 0.06f}, steel);
+    MeshPart(body, "Emblem", Mesh::Sphere(), {0, 0.68f, 0.115f}, {0.08f, 0.08f, 0.02f}, green);
+    MeshPart(body, "Belt", Mesh::Box(), {0, 0.5f, 0.02f}, {0.3f, 0.05f, 0.2f}, gold);
+    MeshPart(body, "Cape", Mesh::Box(), {0, 0.5f, -0.13f}, {0.34f, 0.6f, 0.02f}, cape, {-8, 0, 0});
 
     if (Transform* hand = skin.itemTransfs[DefaultSkin::kWeapon].Get()) {
-        Part(*hand, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.09f, 0.05f}, kGrip);
-        Part(*hand, "Pommel", Mesh::Sphere(), {0, -0.08f, 0}, glm::vec3(0.07f), gold);
-        Part(*hand, "Guard", Mesh::Box(), {0, 0.12f, 0}, {0.28f, 0.045f, 0.06f}, gold);
-        Part(*hand, "Blade", Mesh::Box(), {0, 0.5f, 0}, {0.09f, 0.72f, 0.02f}, steel);
-        Part(*hand, "Fuller", Mesh::Box(), {0, 0.45f, 0.012f}, {0.025f, 0.55f, 0.005f}, dark);
+        MeshPart(*hand, "Grip", Mesh::Cylinder(), {0, 0.02f, 0}, {0.05f, 0.09f, 0.05f}, kGrip);
+        MeshPart(*hand, "Pommel", Mesh::Sphere(), {0, -0.08f, 0}, glm::vec3(0.07f), gold);
+        MeshPart(*hand, "Guard", Mesh::Box(), {0, 0.12f, 0}, {0.28f, 0.045f, 0.06f}, gold);
+        MeshPart(*hand, "Blade", Mesh::Box(), {0, 0.5f, 0}, {0.09f, 0.72f, 0.02f}, steel);
+        MeshPart(*hand, "Fuller", Mesh::Box(), {0, 0.45f, 0.012f}, {0.025f, 0.55f, 0.005f}, dark);
     }
     if (Transform* arm = skin.itemTransfs[DefaultSkin::kShield].Get()) {
-        Part(*arm, "ShieldFace", Mesh::Box(), {0, -0.02f, 0.02f}, {0.34f, 0.5f, 0.05f}, dark);
-        Part(*arm, "ShieldRim", Mesh::Box(), {0, -0.02f, 0.0f}, {0.38f, 0.54f, 0.03f}, gold);
-        Part(*arm, "ShieldBand", Mesh::Box(), {0, 0.02f, 0.05f}, {0.34f, 0.07f, 0.02f}, green);
-        Part(*arm, "ShieldBoss", Mesh::Sphere(), {0, 0.02f, 0.06f}, glm::vec3(0.1f), gold);
+        MeshPart(*arm, "ShieldFace", Mesh::Box(), {0, -0.02f, 0.02f}, {0.34f, 0.5f, 0.05f}, dark);
+        MeshPart(*arm, "ShieldRim", Mesh::Box(), {0, -0.02f, 0.0f}, {0.38f, 0.54f, 0.03f}, gold);
+        MeshPart(*arm, "ShieldBand", Mesh::Box(), {0, 0.02f, 0.05f}, {0.34f, 0.07f, 0.02f}, green);
+        MeshPart(*arm, "ShieldBoss", Mesh::Sphere(), {0, 0.02f, 0.06f}, glm::vec3(0.1f), gold);
     }
 }
 
