@@ -107,8 +107,8 @@ TEST_F(HeadlessScreenshot, MatchesTheWindowedScreenshot) {
         Args("w.txt", kRenderTestScript + Shot("w.png").string() + "\nquit\n");
     windowedArgs.erase(0, std::string("--headless ").size());
     const GameRun windowed =
-        RunGame(windowedArgs,
-                "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a " + KeepDriverLoaded());
+        RunGame(windowedArgs, "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " + VirtualDisplay() +
+                                  KeepDriverLoaded());
     ASSERT_EQ(windowed.status, 0) << windowed.err;
     const Picture h(Shot("h.png")), w(Shot("w.png"));
     ASSERT_TRUE(h.loaded());

@@ -38,7 +38,7 @@ protected:
                                      "\nkey F12\nframes 3\nscreenshot " +
                                      (dir_->path() / "toast.png").string() + "\ndump " +
                                      dump.string() + "\nquit\n");
-        std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a " + KeepDriverLoaded() +
+        std::string command = "SDL_AUDIODRIVER=dummy " + VirtualDisplay() + KeepDriverLoaded() +
                               std::string(HB_HUEBRAWL) + " --size 540x960 --seed 3 --data-dir " +
                               (dir_->path() / "data").string() + " --script " + script.string() +
                               " >" + (dir_->path() / "out").string() + " 2>" +

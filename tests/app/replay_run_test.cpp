@@ -53,10 +53,9 @@ TEST(ReplayRun, ARecordedRunPlaysBackToTheSameDump) {
                                    .string();
     const std::string args = "--seed 7 --data-dir " + (dir.path() / "rec").string() + " --record " +
                              recording.string() + " --script " + script;
-    const GameRun run =
-        windowed
-            ? RunGame(args, "SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a " + KeepDriverLoaded())
-            : RunGame("--headless " + args);
+    const GameRun run = windowed ? RunGame(args, "SDL_AUDIODRIVER=dummy timeout 240 " +
+                                                     VirtualDisplay() + KeepDriverLoaded())
+                                 : RunGame("--headless " + args);
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::string lines = ReadText(recording);

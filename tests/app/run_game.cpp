@@ -1,6 +1,7 @@
 #include "run_game.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,10 @@ std::string KeepDriverLoaded() {
                " ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0 ";
     }
     return "";
+}
+
+std::string VirtualDisplay() {
+    return "xvfb-run -a -n " + std::to_string(100 + (getpid() % 1000) * 4) + " ";
 }
 
 GameRun RunGame(const std::string& arguments, const std::string& launcher) {

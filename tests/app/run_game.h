@@ -25,6 +25,11 @@ GameRun RunExecutable(const std::string& executable, const std::string& argument
 // sanitizers can account for what it allocated (empty when there is no such driver).
 std::string KeepDriverLoaded();
 
+// `xvfb-run -a` with a search start of this process's own. Plain `-a` starts every search at
+// display 99, so windowed tests run in parallel can pick the same free number at once: the
+// later server fails and its game meets the other's display, unauthorised ("no display").
+std::string VirtualDisplay();
+
 // A fresh temporary directory, removed with the object.
 class TempDir {
 public:

@@ -44,7 +44,7 @@ TEST(WindowRun, AScreenshotBeforeTheFirstFrameIsAScriptError) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         run =
             RunGame("--seed 7 --data-dir " + (dir.path() / "data").string() + " --script " + script,
-                    "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + KeepDriverLoaded());
+                    "SDL_AUDIODRIVER=dummy timeout 60 " + VirtualDisplay() + KeepDriverLoaded());
         if (run.err.find("problem while cleaning up temporary directory") == std::string::npos) {
             break;
         }
@@ -89,7 +89,7 @@ echo "status $?"
 echo "icon $icon"
 )");
     const GameRun run = RunGame("--seed 7 --data-dir " + (dir.path() / "data").string(),
-                                "SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a sh " +
+                                "SDL_AUDIODRIVER=dummy timeout 200 " + VirtualDisplay() + "sh " +
                                     probe.string() + " " + KeepDriverLoaded());
     const size_t at = run.out.find("icon _NET_WM_ICON=");
     ASSERT_NE(at, std::string::npos) << "no icon on the window\n" << run.out << run.err;
@@ -148,8 +148,8 @@ echo "status $?"
 )");
     const GameRun run =
         RunGame("--seed 7 --size 540x960 --data-dir " + data.string(),
-                "SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a sh " + probe.string() + " " +
-                    shot.string() + " " + KeepDriverLoaded());
+                "SDL_AUDIODRIVER=dummy timeout 200 " + VirtualDisplay() + "sh " + probe.string() +
+                    " " + shot.string() + " " + KeepDriverLoaded());
     EXPECT_THAT(run.out, HasSubstr("status 0")) << run.out << run.err;
     const Picture picture(shot);
     ASSERT_TRUE(picture.loaded()) << "F12 saved nothing\n" << run.out << run.err;
