@@ -126,6 +126,7 @@ function(hb_layer_tests name dir)
                                         GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE HB_TEST_ASSETS="${HB_SOURCE_ASSETS}")
+  hb_test_precompiled_headers(${name})
   if(EMSCRIPTEN)
     hb_node_test(${name})
     return()
@@ -152,4 +153,22 @@ function(hb_layer_tests name dir)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS unit)
   endif()
+endfunction()
+
+# hb_test_precompiled_headers(<target>): googletest, gmock, nlohmann/json and the standard
+# headers most test files include, parsed once per test executable instead of once per file.
+# Reading them was about a third of what clang spent on a test file; GCC spends most of its
+# time generating the code and gains less. Only outside headers go in, never the game's own,
+# so a test that forgets to include the header of what it tests still fails to compile. Each
+# executable builds its own (their flags differ). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# compiles every file on its own includes alone. Not in the em++ build, which has not been
+# tried with it.
+function(hb_test_precompiled_headers target)
+  if(EMSCRIPTEN)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>
+    <algorithm> <array> <chrono> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional>
+    <map> <memory> <optional> <random> <set> <sstream> <string> <string_view> <thread> <vector>)
 endfunction()
