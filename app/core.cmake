@@ -40,4 +40,5 @@ add_library(hb_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/script_social.cpp
   ${CMAKE_SOURCE_DIR}/app/game_session.cpp)
 hb_include_root(hb_app_core app)
+hb_library_precompiled_headers(hb_app_core)
 target_link_libraries(hb_app_core PUBLIC hb_options hb_scenes)

@@ -61,6 +61,7 @@ function(hb_layer name folder)
       target_compile_options(${name} PRIVATE -Wno-sign-conversion)
     endif()
   endif()
+  hb_library_precompiled_headers(${name})
   if(flat)
     hb_include_root(${name} ${folder} FLAT)
   else()
@@ -171,4 +172,19 @@ function(hb_test_precompiled_headers target)
     <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>
     <algorithm> <array> <chrono> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional>
     <map> <memory> <optional> <random> <set> <sstream> <string> <string_view> <thread> <vector>)
+endfunction()
+
+# hb_library_precompiled_headers(<target>): with HB_LIBRARY_PCH, a library precompiles the
+# outside headers its files include most (nlohmann/json, GLM, the common standard headers).
+# Off by default and in the desktop trees ./check builds, where every file must compile on
+# its own includes; the browser test's build of the page, which only has to play, turns it on.
+option(HB_LIBRARY_PCH "Precompile the common outside headers in the game's libraries" OFF)
+function(hb_library_precompiled_headers target)
+  if(NOT HB_LIBRARY_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <nlohmann/json.hpp> <glm/glm.hpp>
+    <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <string> <string_view> <utility> <vector>)
 endfunction()

@@ -28,14 +28,17 @@ if [ ! -f "$work/node_modules/puppeteer-core/package.json" ]; then
 fi
 
 # The page is built as players get it, but at -O1: a third quicker to compile than the -O2 of
-# ./web, with the same code paths. Ninja rebuilds only what changed since the last run.
+# ./web, with the same code paths. Ninja rebuilds only what changed since the last run. The
+# libraries precompile their common outside headers (HB_LIBRARY_PCH): the desktop trees
+# already hold every file to its own includes.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 opt=${HB_WEB_TEST_OPT:--O1}
 began=$(date +%s)
 emcmake cmake -S "$src" -B "$work/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="$opt -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$opt" \
-  -DHB_BUILD_TESTS=OFF -DHB_WEB_HOST_BUILD="$host" -DHB_WEB_OUTPUT_DIR="$work/page" >/dev/null
+  -DHB_BUILD_TESTS=OFF -DHB_LIBRARY_PCH=ON -DHB_WEB_HOST_BUILD="$host" -DHB_WEB_OUTPUT_DIR="$work/page" \
+  >/dev/null
 cmake --build "$work/obj" --target huebrawl_web -j "$(nproc)"
 echo "figure webBuildSeconds $(($(date +%s) - began))"
 
