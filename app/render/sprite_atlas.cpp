@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/render/mip_band.h"
 #include "engine/log.h"
 
 namespace hb::gfx {
@@ -25,7 +26,6 @@ SpriteAtlas::SpriteAtlas() {
 void SpriteAtlas::Resize(int height) {
     GlObject texture(GlKind::Texture);
     glBindTexture(GL_TEXTURE_2D, texture.id());
-    // Storage only: the driver needs no copy of zeros from us; the clear below fills it.
     for (int level = 0; level <= kMaxMipLevel; ++level) {
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, kWidth >> level),
                      std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -35,34 +35,33 @@ void SpriteAtlas::Resize(int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxMipLevel);
-
-    // A resize may come in the middle of a pass: whatever it had bound is put back.
-    GLint drawBinding = 0, readBinding = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    GlObject target(GlKind::Framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.id());
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(),
-                           0);
-    // Unpainted areas must read transparent: the padding around each sprite relies on it.
-    const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glClearBufferfv(GL_COLOR, 0, clear);
-    if (texture_) {
-        GlObject source(GlKind::Framebuffer);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               texture_.id(), 0);
-        const int rows = std::min(height_, height);
-        glBlitFramebuffer(0, 0, kWidth, rows, 0, 0, kWidth, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        dirty_ = true;  // the smaller levels are made again from the copied one
-    }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
-    if (scissor) glEnable(GL_SCISSOR_TEST);
     texture_ = std::move(texture);
+    // Unpainted areas must read transparent: the padding around each sprite relies on it.
+    // The width stays, so the old rows keep their place and the new ones come in as zeros.
+    pixels_.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(height) * 4, 0);
     height_ = height;
+    // A resize may come in the middle of a pass, after draws that sample the atlas: the
+    // whole texture is filled now, not at the next Flush.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels_.data());
+    UploadMips(0, height);
+    dirtyTop_ = dirtyBottom_ = -1;
+}
+
+void SpriteAtlas::UploadMips(int top, int bottom) {
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 1; level <= kMaxMipLevel; ++level) {
+        const MipRows rows = MipRowsFor(top, bottom, level, height_);
+        if (rows.count == 0) continue;
+        const int width = kWidth >> level;
+        const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(rows.count) * 4;
+        if (mipRows_.size() < bytes) mipRows_.resize(bytes);
+        DownsampleRows(pixels_.data(), kWidth, level, rows, mipRows_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, rows.first, width, rows.count, GL_RGBA,
+                        GL_UNSIGNED_BYTE, mipRows_.data());
+    }
 }
 
 bool SpriteAtlas::Allocate(glm::ivec2 size, glm::ivec2& origin) {
@@ -91,6 +90,13 @@ void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
         PaintPanel(def.panel, canvas);
     }
     std::vector<uint8_t> rgba = canvas.ToRgba8();
+    const size_t row = static_cast<size_t>(entry.size.x) * 4;
+    for (int y = 0; y < entry.size.y; ++y) {
+        std::copy_n(rgba.data() + static_cast<size_t>(y) * row, row,
+                    pixels_.data() + (static_cast<size_t>(entry.origin.y + y) * kWidth +
+                                      static_cast<size_t>(entry.origin.x)) *
+                                         4);
+    }
     glBindTexture(GL_TEXTURE_2D, texture_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, entry.size.x, entry.size.y,
@@ -100,7 +106,8 @@ void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
     entry.rect.uvMin = (glm::vec2(entry.origin) + 0.5f) * inv;
     entry.rect.uvMax = (glm::vec2(entry.origin + entry.size) - 0.5f) * inv;
     entry.revision = def.revision;
-    dirty_ = true;
+    dirtyTop_ = dirtyTop_ < 0 ? entry.origin.y : std::min(dirtyTop_, entry.origin.y);
+    dirtyBottom_ = std::max(dirtyBottom_, entry.origin.y + entry.size.y);
 }
 
 const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
@@ -120,10 +127,9 @@ const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
 }
 
 void SpriteAtlas::Flush() {
-    if (!dirty_) return;
-    glBindTexture(GL_TEXTURE_2D, texture_.id());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    dirty_ = false;
+    if (dirtyTop_ < 0) return;
+    UploadMips(dirtyTop_, dirtyBottom_);
+    dirtyTop_ = dirtyBottom_ = -1;
 }
 
 }  // namespace hb::gfx

@@ -23,9 +23,10 @@ struct AtlasRect {
 
 // One RGBA texture holding every painted sprite (and a painted version of each panel style,
 // for meshes and particles that name one). Sprites are painted the first time they are
-// asked for; the texture and its mipmaps are updated once per frame in Flush. The texture
-// starts small and doubles in height when a sprite does not fit, so it holds about what
-// the scenes have shown rather than room for everything at once.
+// asked for, into a copy of the texture's first level kept here; the texture's first level
+// takes each sprite at once, its mipmaps are made from the copy once per frame in Flush.
+// The texture starts small and doubles in height when a sprite does not fit, so it holds
+// about what the scenes have shown rather than room for everything at once.
 class SpriteAtlas {
 public:
     static constexpr int kWidth = 1024;
@@ -56,8 +57,10 @@ private:
     };
     bool Allocate(glm::ivec2 size, glm::ivec2& origin);
     void Paint(const SpriteDef& def, Entry& entry);
-    // A texture of `height` rows, cleared, holding the old one's rows.
+    // A texture of `height` rows holding the old one's rows, the new ones transparent.
     void Resize(int height);
+    // Remakes the smaller levels of level-0 rows [top, bottom) and hands them to the texture.
+    void UploadMips(int top, int bottom);
 
     GlObject texture_;
     int height_ = 0;
@@ -65,7 +68,12 @@ private:
     // A shelf packer: rows of the height of their tallest sprite.
     glm::ivec2 cursor_{0};
     int shelfHeight_ = 0;
-    bool dirty_ = false;
+    // What the texture's first level holds, RGBA, kWidth by height_.
+    std::vector<uint8_t> pixels_;
+    // A smaller level's rows on their way to the texture, kept to be reused.
+    std::vector<uint8_t> mipRows_;
+    // Level-0 rows painted since the last Flush; -1 when none.
+    int dirtyTop_ = -1, dirtyBottom_ = -1;
     AtlasRect empty_;
 };
 
