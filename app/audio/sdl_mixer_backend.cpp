@@ -267,8 +267,9 @@ SdlAudioDevice::~SdlAudioDevice() {
     Audio::Install(nullptr);
 }
 
-void SdlAudioDevice::Poll() {
+bool SdlAudioDevice::Poll() {
     if (!handedOver_) handedOver_ = static_cast<SdlMixerBackend&>(*backend_).TakeOpenedDevice();
+    return handedOver_;
 }
 
 }  // namespace hb

@@ -17,8 +17,9 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // Once a frame, on the main thread.
-    void Poll();
+    // Once a frame, on the main thread. True once the device has opened and taken over the
+    // voices, or failed to open, the reason logged.
+    bool Poll();
 
 private:
     std::unique_ptr<AudioBackend> backend_;
