@@ -4,19 +4,19 @@
 
 namespace hb::gfx {
 
-// The rows of a smaller mipmap level that a change to rows [top, bottom) of level 0 reaches,
-// for an image `height` rows high (a power of two times the level's, as the atlas is).
+// A band of rows of one mipmap level.
 struct MipRows {
     int first = 0;
     int count = 0;
 };
-MipRows MipRowsFor(int top, int bottom, int level, int height);
 
-// Fills `out` with `rows` of mipmap level `level` of an RGBA8 image (level 0 is `level0`,
-// `width` by `height`, both multiples of 2^level): each texel is the rounded average of its
-// square block of level 0, which is what a chain of 2x2 box filters gives, rounded once. On
-// the CPU, because a driver that rasterises in software makes its mipmaps with a draw of its
-// own, and the first one costs a shader compile at start-up.
-void DownsampleRows(const uint8_t* level0, int width, int level, MipRows rows, uint8_t* out);
+// The rows of the next smaller level that a change to rows [top, bottom) of a level reaches.
+MipRows HalfRows(int top, int bottom);
+
+// Writes `rows` of the level below `level`, an RGBA8 level `width` texels wide (even): each
+// texel of `half` (the whole smaller level, width / 2 wide) becomes the rounded average of
+// its 2x2 block of `level`. On the CPU, because a driver that rasterises in software makes
+// mipmaps with a draw of its own, whose shader compiles the first time, mid-frame.
+void HalveRows(const uint8_t* level, int width, MipRows rows, uint8_t* half);
 
 }  // namespace hb::gfx

@@ -24,11 +24,19 @@ SpriteAtlas::SpriteAtlas() {
 }
 
 void SpriteAtlas::Resize(int height) {
+    // Unpainted areas must read transparent: the padding around each sprite relies on it.
+    // The width stays, so the old rows keep their place and the new ones come in as zeros;
+    // a resize may come in the middle of a pass, after draws that sample the atlas, so the
+    // new texture takes all of it now.
     GlObject texture(GlKind::Texture);
     glBindTexture(GL_TEXTURE_2D, texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= kMaxMipLevel; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, kWidth >> level),
-                     std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const int width = std::max(1, kWidth >> level), rows = std::max(1, height >> level);
+        std::vector<uint8_t>& pixels = levels_[level];
+        pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(rows) * 4, 0);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -36,31 +44,23 @@ void SpriteAtlas::Resize(int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxMipLevel);
     texture_ = std::move(texture);
-    // Unpainted areas must read transparent: the padding around each sprite relies on it.
-    // The width stays, so the old rows keep their place and the new ones come in as zeros.
-    pixels_.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(height) * 4, 0);
     height_ = height;
-    // A resize may come in the middle of a pass, after draws that sample the atlas: the
-    // whole texture is filled now, not at the next Flush.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels_.data());
-    UploadMips(0, height);
-    dirtyTop_ = dirtyBottom_ = -1;
+    // Rows painted since the last Flush went up with level 0; their smaller levels follow at
+    // the next Flush.
 }
 
-void SpriteAtlas::UploadMips(int top, int bottom) {
+void SpriteAtlas::UpdateMips(int top, int bottom) {
     glBindTexture(GL_TEXTURE_2D, texture_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 1; level <= kMaxMipLevel; ++level) {
-        const MipRows rows = MipRowsFor(top, bottom, level, height_);
-        if (rows.count == 0) continue;
+        const MipRows rows = HalfRows(top, bottom);
         const int width = kWidth >> level;
-        const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(rows.count) * 4;
-        if (mipRows_.size() < bytes) mipRows_.resize(bytes);
-        DownsampleRows(pixels_.data(), kWidth, level, rows, mipRows_.data());
+        HalveRows(levels_[level - 1].data(), width * 2, rows, levels_[level].data());
         glTexSubImage2D(GL_TEXTURE_2D, level, 0, rows.first, width, rows.count, GL_RGBA,
-                        GL_UNSIGNED_BYTE, mipRows_.data());
+                        GL_UNSIGNED_BYTE,
+                        levels_[level].data() + static_cast<size_t>(rows.first) * width * 4);
+        top = rows.first;
+        bottom = rows.first + rows.count;
     }
 }
 
@@ -93,9 +93,9 @@ void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
     const size_t row = static_cast<size_t>(entry.size.x) * 4;
     for (int y = 0; y < entry.size.y; ++y) {
         std::copy_n(rgba.data() + static_cast<size_t>(y) * row, row,
-                    pixels_.data() + (static_cast<size_t>(entry.origin.y + y) * kWidth +
-                                      static_cast<size_t>(entry.origin.x)) *
-                                         4);
+                    levels_[0].data() + (static_cast<size_t>(entry.origin.y + y) * kWidth +
+                                         static_cast<size_t>(entry.origin.x)) *
+                                            4);
     }
     glBindTexture(GL_TEXTURE_2D, texture_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -128,7 +128,7 @@ const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
 
 void SpriteAtlas::Flush() {
     if (dirtyTop_ < 0) return;
-    UploadMips(dirtyTop_, dirtyBottom_);
+    UpdateMips(dirtyTop_, dirtyBottom_);
     dirtyTop_ = dirtyBottom_ = -1;
 }
 

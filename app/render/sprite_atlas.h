@@ -23,8 +23,8 @@ struct AtlasRect {
 
 // One RGBA texture holding every painted sprite (and a painted version of each panel style,
 // for meshes and particles that name one). Sprites are painted the first time they are
-// asked for, into a copy of the texture's first level kept here; the texture's first level
-// takes each sprite at once, its mipmaps are made from the copy once per frame in Flush.
+// asked for, into a copy of the texture's levels kept here; the texture's first level takes
+// each sprite at once, the smaller levels are made from the copy once per frame in Flush.
 // The texture starts small and doubles in height when a sprite does not fit, so it holds
 // about what the scenes have shown rather than room for everything at once.
 class SpriteAtlas {
@@ -60,7 +60,7 @@ private:
     // A texture of `height` rows holding the old one's rows, the new ones transparent.
     void Resize(int height);
     // Remakes the smaller levels of level-0 rows [top, bottom) and hands them to the texture.
-    void UploadMips(int top, int bottom);
+    void UpdateMips(int top, int bottom);
 
     GlObject texture_;
     int height_ = 0;
@@ -68,10 +68,8 @@ private:
     // A shelf packer: rows of the height of their tallest sprite.
     glm::ivec2 cursor_{0};
     int shelfHeight_ = 0;
-    // What the texture's first level holds, RGBA, kWidth by height_.
-    std::vector<uint8_t> pixels_;
-    // A smaller level's rows on their way to the texture, kept to be reused.
-    std::vector<uint8_t> mipRows_;
+    // What each level of the texture holds, RGBA: kWidth >> level by height_ >> level.
+    std::vector<uint8_t> levels_[kMaxMipLevel + 1];
     // Level-0 rows painted since the last Flush; -1 when none.
     int dirtyTop_ = -1, dirtyBottom_ = -1;
     AtlasRect empty_;
