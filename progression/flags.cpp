@@ -120,8 +120,8 @@ public:
             hi = glm::max(hi, q);
         }
         ShapeWithin(
-            [pts = std::move(points)](vec2 p) { return SdPolygon(p, pts.data(), pts.size()); },
-            lo, hi, color);
+            [pts = std::move(points)](vec2 p) { return SdPolygon(p, pts.data(), pts.size()); }, lo,
+            hi, color);
     }
     // A straight band of the given width from a to b, square-ended.
     void Bar(vec2 a, vec2 b, float width, Color color) const {
