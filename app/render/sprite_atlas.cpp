@@ -24,44 +24,47 @@ SpriteAtlas::SpriteAtlas() {
 }
 
 void SpriteAtlas::Resize(int height) {
-    // Unpainted areas must read transparent: the padding around each sprite relies on it.
-    // The width stays, so the old rows keep their place and the new ones come in as zeros;
-    // a resize may come in the middle of a pass, after draws that sample the atlas, so the
-    // new texture takes all of it now.
     GlObject texture(GlKind::Texture);
     glBindTexture(GL_TEXTURE_2D, texture.id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Storage only: the driver needs no copy of zeros from us; the clears below fill it.
     for (int level = 0; level <= kMaxMipLevel; ++level) {
-        const int width = std::max(1, kWidth >> level), rows = std::max(1, height >> level);
-        std::vector<uint8_t>& pixels = levels_[level];
-        pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(rows) * 4, 0);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, kWidth >> level),
+                     std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxMipLevel);
+
+    // A resize may come in the middle of a pass: whatever it had bound is put back.
+    GLint drawBinding = 0, readBinding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GlObject target(GlKind::Framebuffer), source(GlKind::Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
+    // Unpainted areas must read transparent, at every level: the padding around each sprite
+    // relies on it. The old levels are copied across as they are: a copy of the same size
+    // needs no shader, where making the levels again would.
+    const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int level = 0; level <= kMaxMipLevel; ++level) {
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               texture.id(), level);
+        glClearBufferfv(GL_COLOR, 0, clear);
+        if (!texture_) continue;
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               texture_.id(), level);
+        const int width = kWidth >> level, rows = std::min(height_, height) >> level;
+        glBlitFramebuffer(0, 0, width, rows, 0, 0, width, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
     texture_ = std::move(texture);
     height_ = height;
-    // Rows painted since the last Flush went up with level 0; their smaller levels follow at
-    // the next Flush.
-}
-
-void SpriteAtlas::UpdateMips(int top, int bottom) {
-    glBindTexture(GL_TEXTURE_2D, texture_.id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int level = 1; level <= kMaxMipLevel; ++level) {
-        const MipRows rows = HalfRows(top, bottom);
-        const int width = kWidth >> level;
-        HalveRows(levels_[level - 1].data(), width * 2, rows, levels_[level].data());
-        glTexSubImage2D(GL_TEXTURE_2D, level, 0, rows.first, width, rows.count, GL_RGBA,
-                        GL_UNSIGNED_BYTE,
-                        levels_[level].data() + static_cast<size_t>(rows.first) * width * 4);
-        top = rows.first;
-        bottom = rows.first + rows.count;
-    }
 }
 
 bool SpriteAtlas::Allocate(glm::ivec2 size, glm::ivec2& origin) {
@@ -90,24 +93,23 @@ void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
         PaintPanel(def.panel, canvas);
     }
     std::vector<uint8_t> rgba = canvas.ToRgba8();
-    const size_t row = static_cast<size_t>(entry.size.x) * 4;
-    for (int y = 0; y < entry.size.y; ++y) {
-        std::copy_n(rgba.data() + static_cast<size_t>(y) * row, row,
-                    levels_[0].data() + (static_cast<size_t>(entry.origin.y + y) * kWidth +
-                                         static_cast<size_t>(entry.origin.x)) *
-                                            4);
-    }
     glBindTexture(GL_TEXTURE_2D, texture_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, entry.size.x, entry.size.y,
                     GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const TexelRect sprite{entry.origin.x, entry.origin.y, entry.size.x, entry.size.y};
+    for (int level = 1; level <= kMaxMipLevel; ++level) {
+        const TexelRect rect = MipRectOf(sprite, level);
+        mipTexels_.resize(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 4);
+        DownsampleSprite(rgba.data(), sprite, level, rect, mipTexels_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, mipTexels_.data());
+    }
     // Half a texel in from the edges keeps bilinear samples off the padding.
     glm::vec2 inv(1.0f / kWidth, 1.0f / kMaxHeight);
     entry.rect.uvMin = (glm::vec2(entry.origin) + 0.5f) * inv;
     entry.rect.uvMax = (glm::vec2(entry.origin + entry.size) - 0.5f) * inv;
     entry.revision = def.revision;
-    dirtyTop_ = dirtyTop_ < 0 ? entry.origin.y : std::min(dirtyTop_, entry.origin.y);
-    dirtyBottom_ = std::max(dirtyBottom_, entry.origin.y + entry.size.y);
 }
 
 const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
@@ -124,12 +126,6 @@ const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
     }
     Paint(def, it->second);
     return it->second.rect;
-}
-
-void SpriteAtlas::Flush() {
-    if (dirtyTop_ < 0) return;
-    UpdateMips(dirtyTop_, dirtyBottom_);
-    dirtyTop_ = dirtyBottom_ = -1;
 }
 
 }  // namespace hb::gfx

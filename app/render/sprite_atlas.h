@@ -23,10 +23,9 @@ struct AtlasRect {
 
 // One RGBA texture holding every painted sprite (and a painted version of each panel style,
 // for meshes and particles that name one). Sprites are painted the first time they are
-// asked for, into a copy of the texture's levels kept here; the texture's first level takes
-// each sprite at once, the smaller levels are made from the copy once per frame in Flush.
-// The texture starts small and doubles in height when a sprite does not fit, so it holds
-// about what the scenes have shown rather than room for everything at once.
+// asked for, and go into the texture's levels at once, the smaller ones averaged from the
+// sprite's own pixels. The texture starts small and doubles in height when a sprite does not
+// fit, so it holds about what the scenes have shown rather than room for everything at once.
 class SpriteAtlas {
 public:
     static constexpr int kWidth = 1024;
@@ -40,7 +39,6 @@ public:
 
     SpriteAtlas();
     const AtlasRect& Get(const SpriteDef& def);
-    void Flush();
     GLuint texture() const { return texture_.id(); }
     // From atlas coordinates to the texture's own.
     glm::vec2 uvScale() const {
@@ -59,8 +57,6 @@ private:
     void Paint(const SpriteDef& def, Entry& entry);
     // A texture of `height` rows holding the old one's rows, the new ones transparent.
     void Resize(int height);
-    // Remakes the smaller levels of level-0 rows [top, bottom) and hands them to the texture.
-    void UpdateMips(int top, int bottom);
 
     GlObject texture_;
     int height_ = 0;
@@ -68,10 +64,8 @@ private:
     // A shelf packer: rows of the height of their tallest sprite.
     glm::ivec2 cursor_{0};
     int shelfHeight_ = 0;
-    // What each level of the texture holds, RGBA: kWidth >> level by height_ >> level.
-    std::vector<uint8_t> levels_[kMaxMipLevel + 1];
-    // Level-0 rows painted since the last Flush; -1 when none.
-    int dirtyTop_ = -1, dirtyBottom_ = -1;
+    // A smaller level's texels of a sprite on their way to the texture, kept to be reused.
+    std::vector<uint8_t> mipTexels_;
     AtlasRect empty_;
 };
 
