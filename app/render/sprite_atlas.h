@@ -30,9 +30,11 @@ class SpriteAtlas {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kMaxHeight = 4096;
-    static constexpr int kFirstHeight = 256;
+    // What the match's first frame fills, so the first frame does not also grow it.
+    static constexpr int kFirstHeight = 512;
     // Transparent pixels around each sprite, so that filtering and the smaller mipmaps do
-    // not bleed a neighbour in.
+    // not bleed a neighbour in: two paddings are wider than the last level's blocks, so no
+    // block holds pixels of two sprites (each sprite's levels are made from its own pixels).
     static constexpr int kPadding = 6;
     // Past level 3 the padding between neighbours shrinks below a texel.
     static constexpr int kMaxMipLevel = 3;
