@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace hb {
@@ -32,6 +33,11 @@ void FrameStats::MarkFirstInteractiveFrame() {
     if (firstInteractiveMs_ < 0) firstInteractiveMs_ = MillisecondsSinceProcessStart();
 }
 
+void FrameStats::MarkStartUpStep(const char* step) {
+    if (stepCount_ < static_cast<int>(std::size(steps_)))
+        steps_[stepCount_++] = {step, MillisecondsSinceProcessStart()};
+}
+
 std::string FrameStats::Report(long frames) const {
     std::string out = "frames " + std::to_string(frames);
     AppendMedianP99(out, "update", update_);
@@ -52,6 +58,12 @@ std::string FrameStats::Report(long frames) const {
             std::snprintf(buf, sizeof buf, ", first interactive frame %.0f ms after process start",
                           firstInteractiveMs_);
         out.append(buf, static_cast<size_t>(n));
+        for (int i = 0; i < stepCount_; ++i) {
+            n = std::snprintf(buf, sizeof buf, "%s%s %.0f ms", i == 0 ? " (" : ", ", steps_[i].name,
+                              steps_[i].ms);
+            out.append(buf, static_cast<size_t>(n));
+        }
+        if (stepCount_ > 0) out += ")";
     }
     if (double peak = PeakResidentMiB(); peak >= 0) {
         int n = std::snprintf(buf, sizeof buf, ", peak RSS %.1f MB", peak);

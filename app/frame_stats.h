@@ -30,10 +30,14 @@ public:
     }
     // The first frame the player can act on has been shown; only the first call counts.
     void MarkFirstInteractiveFrame();
+    // A step of the start-up has ended (a string literal: it is kept, not copied), so the
+    // report can say where the time to the first frame went. Steps past the eighth are
+    // dropped.
+    void MarkStartUpStep(const char* step);
 
     // "frames N, update median X ms p99 Y ms, drawn F, render median ..., draw calls D, frame ...,
-    // render scale S (lowest L), first interactive frame T ms after process start, peak RSS
-    // M MB".
+    // render scale S (lowest L), first interactive frame T ms after process start (STEP T1 ms,
+    // ...), peak RSS M MB".
     std::string Report(long frames) const;
 
     // Milliseconds since the process was created (by the system's record of it, so the
@@ -52,6 +56,12 @@ private:
     std::vector<double> update_, render_, frame_;
     int drawCalls_ = -1;
     double firstInteractiveMs_ = -1.0;
+    struct StartUpStep {
+        const char* name;
+        double ms;
+    };
+    StartUpStep steps_[8] = {};
+    int stepCount_ = 0;
     float renderScale_ = -1.0f, lowestRenderScale_ = -1.0f;
 };
 

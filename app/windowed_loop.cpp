@@ -51,29 +51,10 @@ void PaceDraw(std::chrono::steady_clock::time_point drawBegan, int framesPerSeco
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
 }
 
-// Installs the device backend for the session's lifetime, or leaves the silent one.
-class AudioDevice {
-public:
-    AudioDevice() {
-        std::string error;
-        backend_ = CreateSdlMixerBackend(error);
-        if (backend_) {
-            Audio::Install(backend_.get());
-        } else {
-            Log::Warning(error);
-        }
-    }
-    ~AudioDevice() {
-        if (backend_) Audio::Install(nullptr);
-    }
-
-private:
-    std::unique_ptr<AudioBackend> backend_;
-};
-
 }  // namespace
 
 int RunWindowed(GameSession& session, const Options& options) {
+    session.stats().MarkStartUpStep("scene");
     std::string error;
     WindowSettings settings;
     settings.width = options.width;
@@ -88,12 +69,16 @@ int RunWindowed(GameSession& session, const Options& options) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
         return 1;
     }
+    session.stats().MarkStartUpStep("window");
+    // After the window: SDL's video is up, so the device's own start-up on its thread
+    // overlaps the renderer's and the first frame's.
+    SdlAudioDevice audio;
     std::unique_ptr<gfx::SceneRenderer> renderer = gfx::SceneRenderer::Create(error);
     if (!renderer) {
         std::fprintf(stderr, "huebrawl: %s\n", error.c_str());
         return 1;
     }
-    AudioDevice audio;
+    session.stats().MarkStartUpStep("renderer");
     platform.reset();
     ExternalLink::Install([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open ") + url);
@@ -139,6 +124,7 @@ int RunWindowed(GameSession& session, const Options& options) {
     Clock::time_point last = Clock::now();
     bool paused = false;
     while (window->PumpEvents()) {
+        audio.Poll();
         Clock::time_point now = Clock::now();
         const Clock::time_point frameBegan = now;
         double elapsed = std::chrono::duration<double>(now - last).count();

@@ -52,6 +52,12 @@ public:
     vec2 At(float fx, float fy) const { return lo_ + size() * vec2(fx, fy); }
 
     void Shape(const Sdf& sdf, const Paint& paint) const { Shape(sdf, lo_, hi_, paint); }
+    // A shape in a solid colour that lies within [lo, hi]: only the pixels there are
+    // visited. Cut to the painter's box it paints the same, and a flag of fifty stars does
+    // not visit the whole flag fifty times.
+    void ShapeWithin(const Sdf& sdf, vec2 lo, vec2 hi, Color color) const {
+        Shape(sdf, glm::max(lo, lo_), glm::min(hi, hi_), color);
+    }
     // A gradient paint runs over the box given, from its top to its bottom.
     void Shape(const Sdf& sdf, vec2 boxLo, vec2 boxHi, const Paint& paint) const {
         const Sdf& clip = clip_;
@@ -60,7 +66,7 @@ public:
     }
     void Fill(Color color) const { Rect(lo_, hi_, color); }
     void Rect(vec2 lo, vec2 hi, Color color) const {
-        Shape([=](vec2 p) { return SdBox(p, lo, hi); }, color);
+        ShapeWithin([=](vec2 p) { return SdBox(p, lo, hi); }, lo, hi, color);
     }
     // Stripes from the top down, sized by weight. Each stripe runs on to the bottom edge
     // under the next one, so neighbours meet without a seam.
@@ -97,15 +103,25 @@ public:
         }
     }
     void Disc(vec2 center, float radius, Color color) const {
-        Shape([=](vec2 p) { return glm::length(p - center) - radius; }, color);
+        ShapeWithin([=](vec2 p) { return glm::length(p - center) - radius; }, center - radius,
+                    center + radius, color);
     }
     void Ring(vec2 center, float radius, float width, Color color) const {
-        Shape([=](vec2 p) { return std::abs(glm::length(p - center) - radius) - width * 0.5f; },
-              color);
+        const float outer = radius + width * 0.5f;
+        ShapeWithin(
+            [=](vec2 p) { return std::abs(glm::length(p - center) - radius) - width * 0.5f; },
+            center - outer, center + outer, color);
     }
     void Polygon(std::vector<vec2> points, Color color) const {
-        Shape([pts = std::move(points)](vec2 p) { return SdPolygon(p, pts.data(), pts.size()); },
-              color);
+        if (points.empty()) return;
+        vec2 lo = points.front(), hi = points.front();
+        for (vec2 q : points) {
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+        ShapeWithin(
+            [pts = std::move(points)](vec2 p) { return SdPolygon(p, pts.data(), pts.size()); }, lo,
+            hi, color);
     }
     // A straight band of the given width from a to b, square-ended.
     void Bar(vec2 a, vec2 b, float width, Color color) const {
@@ -128,12 +144,12 @@ public:
     }
     // A crescent: a disc with an offset disc taken out of it.
     void Crescent(vec2 center, float radius, vec2 cutCenter, float cutRadius, Color color) const {
-        Shape(
+        ShapeWithin(
             [=](vec2 p) {
                 return std::max(glm::length(p - center) - radius,
                                 cutRadius - glm::length(p - cutCenter));
             },
-            color);
+            center - radius, center + radius, color);
     }
     // A Nordic cross: the upright at x (units from the hoist) and the arm across the middle.
     void NordicCross(float x, float width, Color color) const {

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/simulated_audio_backend.h"
@@ -32,51 +36,69 @@ struct Chunk {
 
 class SdlMixerBackend final : public AudioBackend {
 public:
-    SdlMixerBackend() { Mix_AllocateChannels(kVoiceCount); }
+    // Opening the device can take a tenth of a second (a sound server that is not running,
+    // ALSA probing its cards), so it opens on a thread of its own while the window's first
+    // frame is made. Until TakeOpenedDevice sees it open, the voices keep their settings on
+    // the game's clock and nothing sounds.
+    SdlMixerBackend() : opener_([this] { OpenDevice(); }) {}
     ~SdlMixerBackend() override {
+        if (opener_.joinable()) opener_.join();
+        if (!opening_.ok) return;
         Mix_HaltChannel(-1);
         chunks_.clear();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    // On the main thread, once a frame: hands the device to the voices once it has opened,
+    // starting what the game already plays (a clip that started while it opened sounds from
+    // its beginning, a little late), or says why the game stays silent. False while the
+    // device is still opening.
+    bool TakeOpenedDevice() {
+        if (opener_.joinable()) {
+            if (!opened_.load(std::memory_order_acquire)) return false;
+            opener_.join();
+            const Log::PlatformLines platform;
+            if (!opening_.ok) {
+                Log::Warning("no audio device, playing silent: " + opening_.error);
+                return true;
+            }
+            Log::Info("audio: device opened (" + opening_.driver + ", " +
+                      std::to_string(deviceRate_) + " Hz)");
+            device_ = true;
+            for (int i = 0; i < kVoiceCount; ++i) {
+                if (clock_.IsPlaying(i) || voices_[i].paused) Sound(i);
+            }
+        }
+        return true;
+    }
+
     void Play(int voice, AudioClipRef clip) override {
         if (!Valid(voice)) return;
         clock_.Play(voice, clip);
         Voice& v = voices_[voice];
-        Mix_HaltChannel(voice);
+        if (device_) Mix_HaltChannel(voice);
         v.clip = std::move(clip);
         v.paused = false;
-        if (!v.clip) return;
-        if (Mix_Chunk* chunk = ChunkFor(*v.clip, EffectivePitch(v))) {
-            Mix_Volume(voice, Volume(v));
-            Mix_PlayChannel(voice, chunk, v.loop ? -1 : 0);
-            if (masterPaused_) Mix_Pause(voice);
-            // Once per run, so a smoke test (or a player's log) shows sound really plays.
-            if (!reportedPlay_) {
-                reportedPlay_ = true;
-                const Log::PlatformLines platform;
-                Log::Info("audio: first clip played: \"" + v.clip->name() + "\"");
-            }
-        }
+        if (device_) Sound(voice);
     }
     void Stop(int voice) override {
         if (!Valid(voice)) return;
         clock_.Stop(voice);
-        Mix_HaltChannel(voice);
+        if (device_) Mix_HaltChannel(voice);
         voices_[voice].paused = false;
     }
     void Pause(int voice) override {
         if (!Valid(voice) || !IsPlaying(voice)) return;
         clock_.Pause(voice);
         voices_[voice].paused = true;
-        Mix_Pause(voice);
+        if (device_) Mix_Pause(voice);
     }
     void UnPause(int voice) override {
         if (!Valid(voice) || !voices_[voice].paused) return;
         clock_.UnPause(voice);
         voices_[voice].paused = false;
-        if (!masterPaused_) Mix_Resume(voice);
+        if (device_ && !masterPaused_) Mix_Resume(voice);
     }
     // The game's clock answers, not the device: a clip has ended when the game's time says
     // so, whatever the device's buffering, so the game chooses the same channels and draws
@@ -87,7 +109,7 @@ public:
         if (!Valid(voice)) return;
         voices_[voice].volume = volume;
         clock_.SetVolume(voice, volume);
-        Mix_Volume(voice, Volume(voices_[voice]));
+        if (device_) Mix_Volume(voice, Volume(voices_[voice]));
     }
     void SetPitch(int voice, float pitch) override {
         if (Valid(voice)) voices_[voice].pitch = pitch;
@@ -106,6 +128,7 @@ public:
     void SetMasterPause(bool paused) override {
         masterPaused_ = paused;
         clock_.SetMasterPause(paused);
+        if (!device_) return;
         for (int i = 0; i < kVoiceCount; ++i) {
             if (paused) {
                 Mix_Pause(i);
@@ -115,20 +138,42 @@ public:
         }
     }
 
-    bool Open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-            error = std::string("no audio device, playing silent: ") + SDL_GetError();
-            return false;
+private:
+    // On the opening thread. It touches only what the main thread leaves alone until
+    // opened_ is set; SDL keeps its error text for each thread, so it is read here.
+    void OpenDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            opening_.error = SDL_GetError();
+        } else if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+            opening_.error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            Mix_AllocateChannels(kVoiceCount);
+            Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
+            const char* driver = SDL_GetCurrentAudioDriver();
+            opening_.driver = driver ? driver : "?";
+            opening_.ok = true;
         }
-        Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
-        const char* driver = SDL_GetCurrentAudioDriver();
-        Log::Info(std::string("audio: device opened (") + (driver ? driver : "?") + ", " +
-                  std::to_string(deviceRate_) + " Hz)");
-        return true;
+        opened_.store(true, std::memory_order_release);
     }
 
-private:
+    // Starts the voice's clip on its channel with the voice's settings, as the clock has it.
+    void Sound(int voice) {
+        Voice& v = voices_[voice];
+        if (!v.clip) return;
+        Mix_Chunk* chunk = ChunkFor(*v.clip, EffectivePitch(v));
+        if (!chunk) return;
+        Mix_Volume(voice, Volume(v));
+        Mix_PlayChannel(voice, chunk, v.loop ? -1 : 0);
+        if (masterPaused_ || v.paused) Mix_Pause(voice);
+        // Once per run, so a smoke test (or a player's log) shows sound really plays.
+        if (!reportedPlay_) {
+            reportedPlay_ = true;
+            const Log::PlatformLines platform;
+            Log::Info("audio: first clip played: \"" + v.clip->name() + "\"");
+        }
+    }
+
     struct Voice {
         AudioClipRef clip;
         float volume = 1, pitch = 1;
@@ -201,14 +246,30 @@ private:
     Uint16 deviceFormat_ = AUDIO_S16SYS;
     bool masterPaused_ = false;
     bool reportedPlay_ = false;
+    // Set on the main thread once the opened device is handed over.
+    bool device_ = false;
+    struct Opening {
+        bool ok = false;
+        std::string driver, error;
+    } opening_;
+    std::atomic<bool> opened_{false};
+    // Last, so it starts once everything it writes exists.
+    std::thread opener_;
 };
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateSdlMixerBackend(std::string& error) {
-    auto backend = std::make_unique<SdlMixerBackend>();
-    if (!backend->Open(error)) return nullptr;
-    return backend;
+SdlAudioDevice::SdlAudioDevice() : backend_(std::make_unique<SdlMixerBackend>()) {
+    Audio::Install(backend_.get());
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Audio::Install(nullptr);
+}
+
+bool SdlAudioDevice::Poll() {
+    if (!handedOver_) handedOver_ = static_cast<SdlMixerBackend&>(*backend_).TakeOpenedDevice();
+    return handedOver_;
 }
 
 }  // namespace hb

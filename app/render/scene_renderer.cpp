@@ -190,8 +190,6 @@ void SceneRenderer::DrawOffscreen(Scene& scene, int drawableWidth, int drawableH
     const int width = std::max(1, drawableWidth), height = std::max(1, drawableHeight);
     EnsureTargets(width, height);
     Gather();
-    // Sprites named by materials are painted during Gather; upload them before drawing.
-    atlas_.Flush();
 
     glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_.id());
     glViewport(0, 0, sceneWidth_, sceneHeight_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/render/mip_band.h"
 #include "engine/log.h"
 
 namespace hb::gfx {
@@ -25,7 +26,7 @@ SpriteAtlas::SpriteAtlas() {
 void SpriteAtlas::Resize(int height) {
     GlObject texture(GlKind::Texture);
     glBindTexture(GL_TEXTURE_2D, texture.id());
-    // Storage only: the driver needs no copy of zeros from us; the clear below fills it.
+    // Storage only: the driver needs no copy of zeros from us; the clears below fill it.
     for (int level = 0; level <= kMaxMipLevel; ++level) {
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, kWidth >> level),
                      std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -42,21 +43,22 @@ void SpriteAtlas::Resize(int height) {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    GlObject target(GlKind::Framebuffer);
+    GlObject target(GlKind::Framebuffer), source(GlKind::Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.id());
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(),
-                           0);
-    // Unpainted areas must read transparent: the padding around each sprite relies on it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
+    // Unpainted areas must read transparent, at every level: the padding around each sprite
+    // relies on it. The old levels are copied across as they are: a copy of the same size
+    // needs no shader, where making the levels again would.
     const GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glClearBufferfv(GL_COLOR, 0, clear);
-    if (texture_) {
-        GlObject source(GlKind::Framebuffer);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
+    for (int level = 0; level <= kMaxMipLevel; ++level) {
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               texture.id(), level);
+        glClearBufferfv(GL_COLOR, 0, clear);
+        if (!texture_) continue;
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               texture_.id(), 0);
-        const int rows = std::min(height_, height);
-        glBlitFramebuffer(0, 0, kWidth, rows, 0, 0, kWidth, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        dirty_ = true;  // the smaller levels are made again from the copied one
+                               texture_.id(), level);
+        const int width = kWidth >> level, rows = std::min(height_, height) >> level;
+        glBlitFramebuffer(0, 0, width, rows, 0, 0, width, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
@@ -95,12 +97,19 @@ void SpriteAtlas::Paint(const SpriteDef& def, Entry& entry) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, entry.size.x, entry.size.y,
                     GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const TexelRect sprite{entry.origin.x, entry.origin.y, entry.size.x, entry.size.y};
+    for (int level = 1; level <= kMaxMipLevel; ++level) {
+        const TexelRect rect = MipRectOf(sprite, level);
+        mipTexels_.resize(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 4);
+        DownsampleSprite(rgba.data(), sprite, level, rect, mipTexels_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, mipTexels_.data());
+    }
     // Half a texel in from the edges keeps bilinear samples off the padding.
     glm::vec2 inv(1.0f / kWidth, 1.0f / kMaxHeight);
     entry.rect.uvMin = (glm::vec2(entry.origin) + 0.5f) * inv;
     entry.rect.uvMax = (glm::vec2(entry.origin + entry.size) - 0.5f) * inv;
     entry.revision = def.revision;
-    dirty_ = true;
 }
 
 const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
@@ -117,13 +126,6 @@ const AtlasRect& SpriteAtlas::Get(const SpriteDef& def) {
     }
     Paint(def, it->second);
     return it->second.rect;
-}
-
-void SpriteAtlas::Flush() {
-    if (!dirty_) return;
-    glBindTexture(GL_TEXTURE_2D, texture_.id());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    dirty_ = false;
 }
 
 }  // namespace hb::gfx

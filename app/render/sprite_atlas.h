@@ -23,23 +23,24 @@ struct AtlasRect {
 
 // One RGBA texture holding every painted sprite (and a painted version of each panel style,
 // for meshes and particles that name one). Sprites are painted the first time they are
-// asked for; the texture and its mipmaps are updated once per frame in Flush. The texture
-// starts small and doubles in height when a sprite does not fit, so it holds about what
-// the scenes have shown rather than room for everything at once.
+// asked for, and go into the texture's levels at once, the smaller ones averaged from the
+// sprite's own pixels. The texture starts small and doubles in height when a sprite does not
+// fit, so it holds about what the scenes have shown rather than room for everything at once.
 class SpriteAtlas {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kMaxHeight = 4096;
-    static constexpr int kFirstHeight = 256;
+    // What the match's first frame fills, so the first frame does not also grow it.
+    static constexpr int kFirstHeight = 512;
     // Transparent pixels around each sprite, so that filtering and the smaller mipmaps do
-    // not bleed a neighbour in.
+    // not bleed a neighbour in: two paddings are wider than the last level's blocks, so no
+    // block holds pixels of two sprites (each sprite's levels are made from its own pixels).
     static constexpr int kPadding = 6;
     // Past level 3 the padding between neighbours shrinks below a texel.
     static constexpr int kMaxMipLevel = 3;
 
     SpriteAtlas();
     const AtlasRect& Get(const SpriteDef& def);
-    void Flush();
     GLuint texture() const { return texture_.id(); }
     // From atlas coordinates to the texture's own.
     glm::vec2 uvScale() const {
@@ -56,7 +57,7 @@ private:
     };
     bool Allocate(glm::ivec2 size, glm::ivec2& origin);
     void Paint(const SpriteDef& def, Entry& entry);
-    // A texture of `height` rows, cleared, holding the old one's rows.
+    // A texture of `height` rows holding the old one's rows, the new ones transparent.
     void Resize(int height);
 
     GlObject texture_;
@@ -65,7 +66,8 @@ private:
     // A shelf packer: rows of the height of their tallest sprite.
     glm::ivec2 cursor_{0};
     int shelfHeight_ = 0;
-    bool dirty_ = false;
+    // A smaller level's texels of a sprite on their way to the texture, kept to be reused.
+    std::vector<uint8_t> mipTexels_;
     AtlasRect empty_;
 };
 

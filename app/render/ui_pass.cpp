@@ -325,7 +325,6 @@ void UiPass::Draw(int width, int height, SpriteAtlas& sprites, int& drawCalls) {
         it = frame_ - it->second.frame > kLayoutLifetime ? layouts_.erase(it) : std::next(it);
     }
     if (batch_.empty()) return;
-    sprites.Flush();
     glyphAtlas_.Flush();
 
     size_t quads = batch_.size() / 4;

@@ -27,11 +27,14 @@ TEST(FrameStats, ReportsEachSeriesItWasGivenAndTheSystemsFigures) {
     stats.AddFrame(milliseconds(10));
     stats.SetRenderScale(0.8f);
     stats.SetRenderScale(1.0f);
+    stats.MarkStartUpStep("scene");
+    stats.MarkStartUpStep("window");
     stats.MarkFirstInteractiveFrame();
     const std::string windowed = stats.Report(100);
     for (const char* part : {"drawn 10, render median 8.000 ms p99 8.000 ms",
                              "frame median 10.000 ms", "render scale 1.00 (lowest 0.80)",
-                             "first interactive frame ", "ms after process start"}) {
+                             "first interactive frame ", "ms after process start (scene ",
+                             " ms, window ", " ms), peak RSS"}) {
         EXPECT_NE(windowed.find(part), std::string::npos) << part << " in " << windowed;
     }
 }

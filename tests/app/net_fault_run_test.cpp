@@ -209,9 +209,10 @@ TEST_F(NetFaultRun, QuitEndsTheRunWhileRequestsHang) {
         SCOPED_TRACE(reply.hang ? "never answers" : "slow drip");
         LocalHttpServer server(reply);
         // Three frames may end before the request's worker has connected, on a loaded
-        // machine; a run that sent nothing proves nothing, so it is played again, and every
-        // run must end promptly all the same.
-        for (int attempt = 0; attempt < 3 && server.requests().empty(); ++attempt) {
+        // machine (an optimised build plays them in a few milliseconds); a run that sent
+        // nothing proves nothing, so it is played again, and every run must end promptly all
+        // the same.
+        for (int attempt = 0; attempt < 10 && server.requests().empty(); ++attempt) {
             std::filesystem::remove_all(dir.path() / "assets-net");
             const MeasuredRun run =
                 Run(Assets(server.origin(), 120.0), "frames 3\nquit\n", std::chrono::seconds(30));
