@@ -35,6 +35,7 @@
 #include "scenes/shared/gameplay_tuning.h"
 #include "scenes/shared/pooled_burst.h"
 #include "scenes/shared/ui_build.h"
+#include "scenes/shared/ui_palette.h"
 
 namespace hb {
 namespace {
@@ -53,7 +54,7 @@ constexpr Color kWoodGlow = Color::FromBytes(60, 30, 12);
 constexpr Color kGoldGlow = Color::FromBytes(90, 64, 10);
 constexpr Color kInside = Color::FromBytes(40, 18, 10);
 constexpr Color kDim = Color(0.08f, 0.06f, 0.16f, 0.6f);
-constexpr Color kGreen = Color::FromBytes(64, 196, 96);
+using palette::kGreen;
 constexpr Color kGoldText = Color::FromBytes(255, 210, 60);
 
 // Turns its object about its own up axis, for the item previews.

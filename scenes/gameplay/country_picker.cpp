@@ -65,7 +65,7 @@ private:
 };
 
 void BuildCard(CountryPicker& picker, GeoCountry& geo, Transform& startPanel) {
-    using namespace result_ui;
+    using namespace palette;
     RectTransform& shade = UiFill("countryPicker", &startPanel);
     shade.gameObject().AddComponent<Image>("", kShade).raycastTarget = true;
     picker.card = shade.gameObject();

@@ -16,15 +16,16 @@
 #include "progression/identity_settings.h"
 #include "scenes/gameplay/country_picker.h"
 #include "scenes/shared/ui_build.h"
+#include "scenes/shared/ui_palette.h"
 
 namespace hb {
 namespace {
 
 constexpr Color kDim = Color(0.08f, 0.09f, 0.16f, 0.55f);
 constexpr Color kField = Color(1.0f, 1.0f, 1.0f, 0.9f);
-constexpr Color kInk = Color::FromBytes(38, 42, 60);
+using palette::kInk;
 constexpr Color kHint = Color::FromBytes(120, 126, 142);
-constexpr Color kGold = Color::FromBytes(255, 196, 40);
+using palette::kGold;
 constexpr glm::vec2 kFlagSize{96, 64};
 
 // A name label that shrinks its font rather than overflow, for the longest names.

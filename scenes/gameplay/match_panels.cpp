@@ -16,16 +16,17 @@
 #include "scenes/gameplay/identity_panels.h"
 #include "scenes/gameplay/start_panel_fit.h"
 #include "scenes/shared/ui_build.h"
+#include "scenes/shared/ui_palette.h"
 
 namespace hb {
 namespace {
 
-constexpr Color kInk = Color::FromBytes(38, 42, 60);
-constexpr Color kGold = Color::FromBytes(255, 196, 40);
-constexpr Color kRed = Color::FromBytes(236, 64, 72);
-constexpr Color kGreen = Color::FromBytes(64, 196, 96);
-constexpr Color kBlue = Color::FromBytes(70, 140, 255);
-constexpr Color kGlass = Color(1.0f, 1.0f, 1.0f, 0.92f);
+using palette::kBlue;
+using palette::kGlass;
+using palette::kGold;
+using palette::kGreen;
+using palette::kInk;
+using palette::kRed;
 constexpr Color kDim = Color(0.08f, 0.09f, 0.16f, 0.55f);
 // Markers per score row: enough for the largest side a map can field.
 constexpr int kScoreMarkers = 24;

@@ -17,14 +17,15 @@
 #include "match/ball.h"
 #include "scenes/gameplay/pooled_effect.h"
 #include "scenes/shared/ui_build.h"
+#include "scenes/shared/ui_palette.h"
 
 namespace hb {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-constexpr Color kRed = Color::FromBytes(236, 64, 72);
-constexpr Color kGreen = Color::FromBytes(64, 196, 96);
+using palette::kGreen;
+using palette::kRed;
 constexpr Color kSmoke{0.95f, 0.95f, 0.97f, 0.7f};
 
 // Flight-time units per second: how fast a thrown arc plays out.

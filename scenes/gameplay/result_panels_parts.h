@@ -18,6 +18,8 @@ class Transform;
 // Shared by the result panels' files.
 namespace result_ui {
 
+using namespace palette;
+
 // A slowly turning sunburst behind a prize.
 Image& Rays(const std::string& name, Transform* parent, const UiPlace& place, const Color& color);
 // A title ribbon that pops in each time its panel opens.

@@ -67,7 +67,7 @@ AnimationCurve SlideCurve(float seconds, bool arriving) {
 }
 
 SceneObject& BuildCard(Transform* parent, Handle<PauseMenuHandler> owner) {
-    using namespace result_ui;
+    using namespace palette;
     SceneObject& root = Scene::Current().CreateObject("PauseMenu", parent);
     PauseMenu& menu = root.AddComponent<PauseMenu>();
     // The card's canvas comes first: the handler slides the children of the first canvas it

@@ -4,8 +4,9 @@
 
 namespace hb {
 
-// The colours of the result panels, which the pause card borrows so both read as one game.
-namespace result_ui {
+// The interface's shared colours: the match's panels, the result panels, the pause card and
+// the shop take them from here, so every screen reads as one game.
+namespace palette {
 
 inline constexpr Color kInk = Color::FromBytes(38, 42, 60);
 inline constexpr Color kGold = Color::FromBytes(255, 196, 40);
@@ -17,5 +18,5 @@ inline constexpr Color kGlass = Color(1.0f, 1.0f, 1.0f, 0.92f);
 inline constexpr Color kCard = Color::FromBytes(46, 52, 86, 235);
 inline constexpr Color kShade = Color(0.04f, 0.05f, 0.12f, 0.72f);
 
-}  // namespace result_ui
+}  // namespace palette
 }  // namespace hb

@@ -39,19 +39,20 @@
 #include "scenes/shared/item_icons.h"
 #include "scenes/shared/services_setup.h"
 #include "scenes/shared/ui_build.h"
+#include "scenes/shared/ui_palette.h"
 
 namespace hb {
 namespace {
 
 constexpr Color kBackdrop = Color::FromBytes(92, 70, 160);
 constexpr Color kHorizon = Color::FromBytes(150, 122, 214);
-constexpr Color kCard = Color::FromBytes(46, 52, 86, 235);
+using palette::kBlue;
+using palette::kCard;
+using palette::kGreen;
+using palette::kInk;
 constexpr Color kTabIdle = Color::FromBytes(70, 66, 120);
-constexpr Color kTabSelected = Color::FromBytes(255, 196, 40);
-constexpr Color kGreen = Color::FromBytes(64, 196, 96);
-constexpr Color kBlue = Color::FromBytes(70, 140, 255);
+constexpr Color kTabSelected = palette::kGold;
 constexpr Color kGold = Color::FromBytes(255, 210, 60);
-constexpr Color kInk = Color::FromBytes(38, 42, 60);
 
 constexpr float kReferenceWidth = 1080.0f, kReferenceHeight = 1920.0f;
 constexpr int kColumns = 6;
